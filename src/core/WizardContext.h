@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QChar>
+#include <QHash>
+#include <QString>
+#include <QTime>
+
+class CInternalData;
+
+// The context of one wizard run: what the host told the run, locale and
+// folders, system information, and the network state. The window owns it.
+// Operations are grouped by the unit that defines them; each group lives in
+// its own .cpp so the areas stay apart.
+class CWizardContext {
+public:
+    CWizardContext();
+    ~CWizardContext();
+    CWizardContext(const CWizardContext &) = delete;
+    CWizardContext &operator=(const CWizardContext &) = delete;
+
+    void setInternalData(CInternalData *data) { mpInternalData = data; }
+    CInternalData *getInternalData() const { return mpInternalData; }
+    void reset();
+
+    // --- Host values (WizardContext.cpp) ---
+    int getReqType() const { return mReqType; }
+    void setReqType(int v) { mReqType = v; }
+    bool isVoluntary() const { return mVoluntary; }
+    void setVoluntary(bool v) { mVoluntary = v; }
+    QString getUserFirstName() const { return mUserFirstName; }
+    void setUserFirstName(const QString &v) { mUserFirstName = v; }
+    QString getUserLastName() const { return mUserLastName; }
+    void setUserLastName(const QString &v) { mUserLastName = v; }
+    QString getUserCompany() const { return mUserCompany; }
+    void setUserCompany(const QString &v) { mUserCompany = v; }
+    void setUserInfo4(const QString &v) { mUserInfo4 = v; }
+    void setUserInfo5(const QString &v) { mUserInfo5 = v; }
+    void getProductInfo(QString &code, QString &rel1, QString &rel2, QString &rel3) const;
+    void setProductInfo(const QString &code, const QString &rel1, const QString &rel2,
+                        const QString &rel3);
+    QString getProductName() const { return mProductName; }
+    void setProductName(const QString &v) { mProductName = v; }
+    QChar getRelType() const { return mRelType; }
+    void setRelType(QChar v) { mRelType = v; }
+    QChar getRelTypeFlag() const { return mRelTypeFlag; }
+    void setRelTypeFlag(QChar v) { mRelTypeFlag = v; }
+    int getUsage() const { return mUsage; }
+    void setUsage(int v) { mUsage = v; }
+    int getRegType() const { return mRegType; }
+    void setRegType(int v) { mRegType = v; }
+    const QString &getLocale() const { return mLocale; }
+    const QString &getLocaleDash() const { return mLocaleDash; }
+    bool isNoDynamic() const { return mNoDynamic; }
+    void setNoDynamic(bool v) { mNoDynamic = v; }
+    bool isNoMarketingQuestion() const { return mNoMarketingQuestion; }
+    void setNoMarketingQuestion(bool v) { mNoMarketingQuestion = v; }
+    QString getTempFolder() const { return mTempFolder; }
+    QString getOsName() const { return mOsName; }
+    QString getSystemType() const { return mSystemType; }
+    QString getOsVersion() const { return mOsVersion; }
+    QString getResourceFolder() const { return mResourceFolder; }
+
+    // --- Names of the generated registration files (WizardContext.cpp) ---
+    QString getRegDataFileName() const;
+    QString getDefaultRegDataFileName() const;
+    QString getRegInfoFileName() const;
+    QString getRegEmailFileName() const;
+    QString getRegInfoFilePattern() const;
+    static QString getTextCodecName();
+    static void insertAfter(QString &text, const QString &marker, const QString &insertion);
+
+    // --- Locale, resource folder and page loading ---
+    void setLocale(const QString &locale);
+    void setResourceFolder(const QString &folder);
+
+    // --- System information (SystemInfo.cpp) ---
+    void collectSystemInfo();
+
+    // --- Network access (net/) ---
+
+    // --- Data file (data/) ---
+
+    // --- Generated documents (documents/) ---
+
+private:
+    void initialize();
+    void createTempFolder();
+
+    CInternalData *mpInternalData = nullptr;
+    int mReqType = 0;
+    bool mVoluntary = false;
+    QString mUserFirstName;
+    QString mUserLastName;
+    QString mUserCompany;
+    QString mUserInfo4;
+    QString mUserInfo5;
+    QString mProductCode;
+    QString mRelPart1;
+    QString mRelPart2;
+    QString mRelPart3;
+    QChar mRelType = QChar(0);
+    QString mProductName;
+    int mUsage = 0;
+    int mRegType = -1;
+    QString mLocale;
+    QString mLocaleDash;
+    bool mNoDynamic = false;
+    bool mNoMarketingQuestion = false;
+    QChar mRelTypeFlag = QChar(0);
+    QString mTempFolder;
+    QString mOsName;
+    QString mSystemType;
+    QString mOsVersion;
+    QString mResourceFolder;
+    // Network state, written by proxy discovery and the connectivity probe.
+    int mConnectivity = -1;
+    int mLastTestFailed = 0;
+    QString mProxyHost;
+    int mProxyMode = -1;
+    bool mProxyAuthenticated = false;
+    QTime mLastFailureTime;
+    QHash<QString, int> mInterfaceFlags;
+};

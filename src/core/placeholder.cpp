@@ -1,0 +1,1 @@
+// Keeps the library non-empty; removed once real units land.
