@@ -302,7 +302,7 @@ void TestInternalData::cleanAppUsage_data() {
                                  << "";
     QTest::newRow("00 only") << "00"
                              << "";
-    QTest::newRow("empty piece kept") << "01,,02"
+    QTest::newRow("empty entry kept") << "01,,02"
                                       << "01,,02";
     QTest::newRow("leading comma lost") << ",01"
                                         << "01";
@@ -310,8 +310,8 @@ void TestInternalData::cleanAppUsage_data() {
                                          << "01,";
     QTest::newRow("case-sensitive") << "Select,01"
                                     << "Select,01";
-    QTest::newRow("pieces not trimmed") << " 00,01"
-                                        << " 00,01";
+    QTest::newRow("entries not trimmed") << " 00,01"
+                                         << " 00,01";
     QTest::newRow("single code") << "05"
                                  << "05";
     QTest::newRow("empty") << ""

@@ -35,6 +35,8 @@ private slots:
     void classReadings();
     void textField_data();
     void textField();
+    void rawTextWalks_data();
+    void rawTextWalks();
     void nameCompanyAddressCity_data();
     void nameCompanyAddressCity();
     void japaneseFields_data();
@@ -215,6 +217,33 @@ void TestValidators::textField() {
     QFETCH(QString, forbidden);
     QFETCH(bool, valid);
     QCOMPARE(isValidTextField(text, min, max, forbidden), valid);
+}
+
+// These three look at the text as given: no trimming, no folding.
+void TestValidators::rawTextWalks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("letter");
+    QTest::addColumn<bool>("noWideDigit");
+    QTest::addColumn<bool>("kanaOrSpace");
+    QTest::newRow("empty") << "" << false << true << true;
+    QTest::newRow("blanks") << (" \t" + u(0x3000)) << false << true << true;
+    QTest::newRow("digits and marks") << "12-3." << false << true << false;
+    QTest::newRow("one letter at the end") << "123a" << true << true << false;
+    QTest::newRow("full-width letter") << wide("A") << true << true << false;
+    QTest::newRow("wide digit at the end") << ("12" + wide("3")) << false << false << false;
+    QTest::newRow("Arabic-Indic digit") << u(0x0663) << false << false << false;
+    QTest::newRow("katakana and blanks") << (" " + Katakana + u(0x3000)) << true << true << true;
+    QTest::newRow("katakana then hiragana") << (Katakana + Hiragana) << true << true << false;
+}
+
+void TestValidators::rawTextWalks() {
+    QFETCH(QString, text);
+    QFETCH(bool, letter);
+    QFETCH(bool, noWideDigit);
+    QFETCH(bool, kanaOrSpace);
+    QCOMPARE(containsLetter(text), letter);
+    QCOMPARE(hasNoFullWidthDigit(text), noWideDigit);
+    QCOMPARE(isKatakanaOrSpace(text), kanaOrSpace);
 }
 
 void TestValidators::nameCompanyAddressCity_data() {
