@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/WizardContext.h"
+#include "platform/PlatformShellFolders.h"
 
 #include <memory>
 
@@ -295,18 +296,53 @@ private slots:
         QTEST(context.getLocale(), "locale");
     }
 
-    void emptyResourceLocationUsesTheApplicationFolder() {
+    void emptyResourceLocationUsesTheDefaultFolder_data() {
+        QTest::addColumn<bool>("shellAnswers");
+        QTest::addColumn<bool>("sharedExists");
+        QTest::addColumn<bool>("besideAppExists");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("shared folder first") << true << true << true << "shared";
+        QTest::newRow("beside the application") << true << false << true << "beside";
+        QTest::newRow("no shell folder") << false << true << true << "beside";
+        QTest::newRow("the application folder itself") << true << false << false << "app";
+    }
+
+    void emptyResourceLocationUsesTheDefaultFolder() {
+        QFETCH(bool, shellAnswers);
+        QFETCH(bool, sharedExists);
+        QFETCH(bool, besideAppExists);
+        QFETCH(QString, expected);
+
+        struct FakeShell : CPlatformShellFolders {
+            bool answers = false;
+            QString common;
+            bool commonProgramFilesFolder(QString &folder) const override {
+                folder = common;
+                return answers;
+            }
+        } shell;
+        shell.answers = shellAnswers;
+        shell.common = mTmp.filePath("common");
+        const QString shared = shell.common + "/Morvane Shared/Vorn/zz-QQ";
         const QString appDir = QCoreApplication::applicationDirPath();
+        const QString beside = appDir + "/zz-QQ";
+        if (sharedExists)
+            QVERIFY(QDir().mkpath(shared));
+        if (besideAppExists)
+            QVERIFY(QDir().mkpath(beside));
+
+        CPlatformShellFolders::setInstance(&shell);
         CWizardContext context;
         context.setLocale("zz_QQ");
         context.setResourceFolder(QString());
-        QCOMPARE(context.getResourceFolder(), appDir);
+        CPlatformShellFolders::setInstance(nullptr);
+        QDir(mTmp.filePath("common")).removeRecursively();
+        QDir(beside).removeRecursively();
 
-        const QString language = appDir + "/zz-QQ";
-        QVERIFY(QDir().mkpath(language));
-        context.setResourceFolder(QString());
-        QCOMPARE(context.getResourceFolder(), language);
-        QVERIFY(QDir().rmdir(language));
+        const QMap<QString, QString> folders{
+            {"shared", shared}, {"beside", beside}, {"app", appDir}};
+        QCOMPARE(context.getResourceFolder(), folders.value(expected));
+        QCOMPARE(context.getLocale(), QStringLiteral("zz_QQ"));
     }
 };
 
