@@ -330,12 +330,46 @@ private slots:
         QVERIFY(!gCaptured.called);
     }
 
+    void sendFunctionRefusesWhatTheClientCannotDo_data() {
+        QTest::addColumn<std::uint32_t>("flags");
+        QTest::addColumn<std::uint32_t>("recipClass");
+        QTest::addColumn<std::uint32_t>("result");
+        QTest::newRow("no compose dialog")
+            << (SimpleMapi::MAPI_LOGON_UI | SimpleMapi::MAPI_NEW_SESSION) << SimpleMapi::MAPI_TO
+            << SimpleMapi::MAPI_E_NOT_SUPPORTED;
+        QTest::newRow("copy recipient")
+            << SimpleMapi::MAPI_DIALOG << std::uint32_t(2) << SimpleMapi::MAPI_E_BAD_RECIPTYPE;
+    }
+    void sendFunctionRefusesWhatTheClientCannotDo() {
+        QFETCH(std::uint32_t, flags);
+        QFETCH(std::uint32_t, recipClass);
+        QFETCH(std::uint32_t, result);
+        SimpleMapi::Library *library = SimpleMapi::loadLibrary("mapi32.DLL");
+        QVERIFY(library);
+        const auto send =
+            reinterpret_cast<MapiSendMailFn>(SimpleMapi::getProcAddress(library, "MAPISendMail"));
+        QVERIFY(send);
+        QVERIFY(!SimpleMapi::getProcAddress(library, "MAPILogon"));
+        char name[] = "a@b";
+        MapiRecipDesc recip = {};
+        recip.recipClass = recipClass;
+        recip.name = name;
+        MapiMessage message = {};
+        message.recipCount = 1;
+        message.recips = &recip;
+        QCOMPARE(send(0, 0, &message, flags, 0), result);
+        SimpleMapi::freeLibrary(library);
+        QVERIFY(!fakeRan());
+    }
+
     void realXdgEmailGetsOneMailtoAddress() {
         // The installed xdg-email turns our arguments into the address it opens;
         // a hook first on PATH receives that address in place of a mail client.
         const QString real = QStandardPaths::findExecutable("xdg-email", {"/usr/bin", "/bin"});
-        if (real.isEmpty())
-            QSKIP("xdg-email is not installed");
+        // Without "which" it would not find the hook and would open a real client.
+        if (real.isEmpty() ||
+            QStandardPaths::findExecutable("which", {"/usr/bin", "/bin"}).isEmpty())
+            QSKIP("xdg-email or which is not installed");
         const QString bin = mDir.filePath("realbin");
         QVERIFY(QDir().mkpath(bin));
         QFile::remove(bin + "/xdg-email");
