@@ -72,6 +72,7 @@ public:
     // --- Locale, resource folder and page loading ---
     void setLocale(const QString &locale);
     void setResourceFolder(const QString &folder);
+    QString getDefaultResourceFolder() const;
 
     // --- System information (SystemInfo.cpp) ---
     void collectSystemInfo();

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Hands one message with at most one attached file (empty path: none) to the
+// system's mail client, which shows its compose dialog; blocks until the
+// client returns. 0 when the client accepted the message; 1000 no mail
+// library, 1001 no send function, 1010 to 1013 a character above U+00FF in
+// the recipient, subject, body or attachment path; else the mail interface's
+// own result code.
+int wzSendMail(const QString &recipient, const QString &subject, const QString &body,
+               const QString &attachmentPath);

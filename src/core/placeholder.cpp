@@ -1,1 +1,0 @@
-// Keeps the library non-empty; removed once real units land.
