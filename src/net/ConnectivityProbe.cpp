@@ -4,6 +4,7 @@
 #include "net/WZProxyInfo.h"
 #include "platform/SecureRequest.h"
 
+#include <QAuthenticator>
 #include <QDialog>
 #include <QLabel>
 #include <QNetworkInterface>
@@ -18,8 +19,7 @@ const char FallbackUserAgent[] = "Pellomar";
 // The table of the probe: hardware address to flags; a later interface with
 // the same address replaces an earlier one. anyUp tells whether some real
 // (non-loopback) interface is up and running.
-QHash<QString, int> interfaceTable(bool *anyUp)
-{
+QHash<QString, int> interfaceTable(bool *anyUp) {
     QHash<QString, int> table;
     *anyUp = false;
     const auto entries = WZProbeEnvironment::interfaces();
@@ -35,8 +35,7 @@ QHash<QString, int> interfaceTable(bool *anyUp)
 }
 } // namespace
 
-bool CWizardContext::testConnectivity()
-{
+bool CWizardContext::testConnectivity() {
     if (mProxyMode == 2) {
         mConnectivity = 1;
         mLastTestFailed = 0;

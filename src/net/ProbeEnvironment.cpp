@@ -15,8 +15,7 @@ struct Overrides {
     quint16 securePort = 0;
 };
 
-Overrides &overrides()
-{
+Overrides &overrides() {
     static Overrides o;
     return o;
 }
@@ -25,8 +24,7 @@ constexpr quint16 DirectProbePort = 80;
 constexpr quint16 SecurePort = 443;
 } // namespace
 
-QList<WZInterfaceEntry> WZProbeEnvironment::interfaces()
-{
+QList<WZInterfaceEntry> WZProbeEnvironment::interfaces() {
     if (overrides().interfaces)
         return overrides().interfaces();
     QList<WZInterfaceEntry> list;
@@ -36,57 +34,54 @@ QList<WZInterfaceEntry> WZProbeEnvironment::interfaces()
     return list;
 }
 
-QTime WZProbeEnvironment::currentTime()
-{
+QTime WZProbeEnvironment::currentTime() {
     return overrides().clock ? overrides().clock() : QTime::currentTime();
 }
 
-QString WZProbeEnvironment::directHost()
-{
+QString WZProbeEnvironment::directHost() {
     return overrides().directHost.isEmpty() ? QString::fromUtf8(BuildSettings::MakerDomain)
                                             : overrides().directHost;
 }
 
-quint16 WZProbeEnvironment::directPort()
-{
+quint16 WZProbeEnvironment::directPort() {
     return overrides().directHost.isEmpty() ? DirectProbePort : overrides().directPort;
 }
 
-QString WZProbeEnvironment::tunnelHost(const QString &proxyHost)
-{
+QString WZProbeEnvironment::tunnelHost(const QString &proxyHost) {
     return overrides().tunnelHost.isEmpty() ? proxyHost : overrides().tunnelHost;
 }
 
-QString WZProbeEnvironment::secureHost()
-{
+QString WZProbeEnvironment::secureHost() {
     return overrides().secureHost.isEmpty() ? QString::fromUtf8(BuildSettings::RegHost)
                                             : overrides().secureHost;
 }
 
-quint16 WZProbeEnvironment::securePort()
-{
+quint16 WZProbeEnvironment::securePort() {
     return overrides().secureHost.isEmpty() ? SecurePort : overrides().securePort;
 }
 
-void WZProbeEnvironment::setInterfaceSource(InterfaceSource source)
-{
+void WZProbeEnvironment::setInterfaceSource(InterfaceSource source) {
     overrides().interfaces = std::move(source);
 }
 
-void WZProbeEnvironment::setClock(Clock clock) { overrides().clock = std::move(clock); }
+void WZProbeEnvironment::setClock(Clock clock) {
+    overrides().clock = std::move(clock);
+}
 
-void WZProbeEnvironment::setDirectTarget(const QString &host, quint16 port)
-{
+void WZProbeEnvironment::setDirectTarget(const QString &host, quint16 port) {
     overrides().directHost = host;
     overrides().directPort = port;
 }
 
-void WZProbeEnvironment::setTunnelHost(const QString &host) { overrides().tunnelHost = host; }
+void WZProbeEnvironment::setTunnelHost(const QString &host) {
+    overrides().tunnelHost = host;
+}
 
-void WZProbeEnvironment::setSecureTarget(const QString &host, quint16 port)
-{
+void WZProbeEnvironment::setSecureTarget(const QString &host, quint16 port) {
     overrides().secureHost = host;
     overrides().securePort = port;
 }
 
-void WZProbeEnvironment::resetAll() { overrides() = Overrides(); }
+void WZProbeEnvironment::resetAll() {
+    overrides() = Overrides();
+}

@@ -7,8 +7,7 @@
 #include <QNetworkProxy>
 #include <QStringList>
 
-void CWizardContext::detectProxy()
-{
+void CWizardContext::detectProxy() {
     if (mProxyMode >= 0)
         return;
     QString host;

@@ -6,8 +6,7 @@
 #include <QDialog>
 #include <QNetworkProxy>
 
-bool WZProxyInfo::getUserCrendential(const QString &host, const QString &port)
-{
+bool WZProxyInfo::getUserCrendential(const QString &host, const QString &port) {
     QDialog dialog(mpParentWidget);
     Ui::ProxyUserCrendential form;
     form.setupUi(&dialog);
@@ -21,8 +20,7 @@ bool WZProxyInfo::getUserCrendential(const QString &host, const QString &port)
     return true;
 }
 
-bool WZProxyInfo::isAuthenticated() const
-{
+bool WZProxyInfo::isAuthenticated() const {
     if (mAuthRequested)
         return true;
     if (!mHostFound)
@@ -31,11 +29,12 @@ bool WZProxyInfo::isAuthenticated() const
            mSocketError == QAbstractSocket::ProxyAuthenticationRequiredError;
 }
 
-void WZProxyInfo::slotError(QAbstractSocket::SocketError error) { mSocketError = error; }
+void WZProxyInfo::slotError(QAbstractSocket::SocketError error) {
+    mSocketError = error;
+}
 
 void WZProxyInfo::proxyAuthenticationRequired(const QNetworkProxy &proxy,
-                                              QAuthenticator *authenticator)
-{
+                                              QAuthenticator *authenticator) {
     if (!authenticator)
         return;
     mAuthRequested = true;
@@ -47,4 +46,6 @@ void WZProxyInfo::proxyAuthenticationRequired(const QNetworkProxy &proxy,
     }
 }
 
-void WZProxyInfo::hostFound() { mHostFound = true; }
+void WZProxyInfo::hostFound() {
+    mHostFound = true;
+}

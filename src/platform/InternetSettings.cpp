@@ -1,22 +1,24 @@
+// GIO names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 #include "platform/InternetSettings.h"
 
 #include <QUrl>
 
-#include <gio/gio.h>
-
 #include <optional>
 
 namespace {
-std::optional<QVariantHash> &testValues()
-{
+std::optional<QVariantHash> &testValues() {
     static std::optional<QVariantHash> values;
     return values;
 }
 
 const char GnomeProxySchema[] = "org.gnome.system.proxy";
 
-QString takeString(GSettings *settings, const char *key)
-{
+QString takeString(GSettings *settings, const char *key) {
     gchar *text = g_settings_get_string(settings, key);
     const QString result = QString::fromUtf8(text);
     g_free(text);
@@ -24,8 +26,7 @@ QString takeString(GSettings *settings, const char *key)
 }
 
 // "host:port" of one protocol child ("http", "https"); empty without a host.
-QString gnomeEntry(GSettings *proxy, const char *child)
-{
+QString gnomeEntry(GSettings *proxy, const char *child) {
     GSettings *settings = g_settings_get_child(proxy, child);
     const QString host = takeString(settings, "host");
     const int port = g_settings_get_int(settings, "port");
@@ -36,8 +37,7 @@ QString gnomeEntry(GSettings *proxy, const char *child)
 }
 
 // The GNOME settings, or nothing when the schema is not installed.
-std::optional<QVariantHash> fromGnome()
-{
+std::optional<QVariantHash> fromGnome() {
     GSettingsSchemaSource *source = g_settings_schema_source_get_default();
     if (!source)
         return std::nullopt;
@@ -72,8 +72,7 @@ std::optional<QVariantHash> fromGnome()
 }
 } // namespace
 
-WZInternetSettings::WZInternetSettings()
-{
+WZInternetSettings::WZInternetSettings() {
     if (testValues()) {
         mValues = *testValues();
         return;
@@ -84,12 +83,15 @@ WZInternetSettings::WZInternetSettings()
         mValues = fromEnvironment(QProcessEnvironment::systemEnvironment());
 }
 
-void WZInternetSettings::setTestValues(const QVariantHash &values) { testValues() = values; }
+void WZInternetSettings::setTestValues(const QVariantHash &values) {
+    testValues() = values;
+}
 
-void WZInternetSettings::clearTestValues() { testValues().reset(); }
+void WZInternetSettings::clearTestValues() {
+    testValues().reset();
+}
 
-QString WZInternetSettings::hostPortOf(const QString &proxyVariable)
-{
+QString WZInternetSettings::hostPortOf(const QString &proxyVariable) {
     QString text = proxyVariable.trimmed();
     if (text.isEmpty())
         return QString();
@@ -102,8 +104,7 @@ QString WZInternetSettings::hostPortOf(const QString &proxyVariable)
     return url.host() + QLatin1Char(':') + QString::number(url.port(80));
 }
 
-QVariantHash WZInternetSettings::fromEnvironment(const QProcessEnvironment &env)
-{
+QVariantHash WZInternetSettings::fromEnvironment(const QProcessEnvironment &env) {
     auto variable = [&env](const char *lower, const char *upper) {
         const QString value = env.value(QString::fromLatin1(lower));
         return hostPortOf(value.isEmpty() ? env.value(QString::fromLatin1(upper)) : value);

@@ -22,8 +22,7 @@ namespace {
 class PacNative : public QObject {
     Q_OBJECT
 public:
-    Q_INVOKABLE QString resolve(const QString &host) const
-    {
+    Q_INVOKABLE QString resolve(const QString &host) const {
         QHostAddress literal;
         if (literal.setAddress(host))
             return literal.protocol() == QAbstractSocket::IPv4Protocol ? literal.toString()
@@ -36,8 +35,7 @@ public:
         return QString();
     }
 
-    Q_INVOKABLE QString myIpAddress() const
-    {
+    Q_INVOKABLE QString myIpAddress() const {
         const auto all = QNetworkInterface::allInterfaces();
         for (const QNetworkInterface &ni : all) {
             const auto flags = ni.flags();
@@ -166,11 +164,8 @@ public:
               if (!mCond.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                   [this] { return mDone; }))
                   engine->setInterrupted(true);
-          })
-    {
-    }
-    ~Watchdog()
-    {
+          }) {}
+    ~Watchdog() {
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mDone = true;
@@ -187,8 +182,7 @@ private:
 };
 } // namespace
 
-bool WZPacScript::fetch(const QUrl &url, int timeoutMs, QString *script)
-{
+bool WZPacScript::fetch(const QUrl &url, int timeoutMs, QString *script) {
     if (url.isLocalFile()) {
         QFile file(url.toLocalFile());
         if (!file.open(QIODevice::ReadOnly))
@@ -224,13 +218,11 @@ bool WZPacScript::fetch(const QUrl &url, int timeoutMs, QString *script)
 }
 
 bool WZPacScript::findProxyForUrl(const QString &script, const QString &url, const QString &host,
-                                  QString *answer, int timeoutMs)
-{
+                                  QString *answer, int timeoutMs) {
     QJSEngine engine;
-    PacNative native;
-    engine.globalObject().setProperty(QStringLiteral("__wzNative"), engine.newQObject(&native));
-    // The engine must not delete the stack object.
-    QJSEngine::setObjectOwnership(&native, QJSEngine::CppOwnership);
+    // Without a parent the helper object belongs to the engine, which deletes it.
+    engine.globalObject().setProperty(QStringLiteral("__wzNative"),
+                                      engine.newQObject(new PacNative));
 
     Watchdog watchdog(&engine, timeoutMs);
     if (engine.evaluate(QString::fromLatin1(PacHelpers)).isError())
@@ -247,8 +239,7 @@ bool WZPacScript::findProxyForUrl(const QString &script, const QString &url, con
     return true;
 }
 
-QString WZPacScript::toProxyList(const QString &answer)
-{
+QString WZPacScript::toProxyList(const QString &answer) {
     QStringList proxies;
     const auto entries = answer.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString &entry : entries) {

@@ -10,15 +10,13 @@ struct State {
     int scriptTimeoutMs = 10000;
 };
 
-State &state()
-{
+State &state() {
     static State s;
     return s;
 }
 } // namespace
 
-bool WZWinHttp::getIEProxyConfigForCurrentUser(IEProxyConfig *config)
-{
+bool WZWinHttp::getIEProxyConfigForCurrentUser(IEProxyConfig *config) {
     if (state().failing == Call::GetIEProxyConfig)
         return false;
     const WZInternetSettings settings;
@@ -30,10 +28,11 @@ bool WZWinHttp::getIEProxyConfigForCurrentUser(IEProxyConfig *config)
     return true;
 }
 
-bool WZWinHttp::open() { return state().failing != Call::Open; }
+bool WZWinHttp::open() {
+    return state().failing != Call::Open;
+}
 
-bool WZWinHttp::getProxyForUrl(const QString &url, const QString &autoConfigUrl, QString *proxy)
-{
+bool WZWinHttp::getProxyForUrl(const QString &url, const QString &autoConfigUrl, QString *proxy) {
     if (state().failing == Call::GetProxyForUrl)
         return false;
     const QUrl scriptUrl = autoConfigUrl.isEmpty() ? wpadUrl() : QUrl(autoConfigUrl);
@@ -47,16 +46,23 @@ bool WZWinHttp::getProxyForUrl(const QString &url, const QString &autoConfigUrl,
     return true;
 }
 
-QUrl WZWinHttp::wpadUrl()
-{
+QUrl WZWinHttp::wpadUrl() {
     return state().wpadOverride.isEmpty() ? QUrl(QStringLiteral("http://wpad/wpad.dat"))
                                           : state().wpadOverride;
 }
 
-void WZWinHttp::setWpadUrlForTest(const QUrl &url) { state().wpadOverride = url; }
+void WZWinHttp::setWpadUrlForTest(const QUrl &url) {
+    state().wpadOverride = url;
+}
 
-void WZWinHttp::setFailureForTest(Call call) { state().failing = call; }
+void WZWinHttp::setFailureForTest(Call call) {
+    state().failing = call;
+}
 
-void WZWinHttp::setScriptTimeoutForTest(int ms) { state().scriptTimeoutMs = ms; }
+void WZWinHttp::setScriptTimeoutForTest(int ms) {
+    state().scriptTimeoutMs = ms;
+}
 
-void WZWinHttp::resetForTest() { state() = State(); }
+void WZWinHttp::resetForTest() {
+    state() = State();
+}
