@@ -1,5 +1,7 @@
 #include "core/WizardContext.h"
 
+#include "platform/PlatformShellFolders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -147,6 +149,12 @@ void CWizardContext::setResourceFolder(const QString &folder) {
 }
 
 QString CWizardContext::getDefaultResourceFolder() const {
+    QString common;
+    if (CPlatformShellFolders::instance().commonProgramFilesFolder(common)) {
+        const QDir shared(common + QStringLiteral("/Morvane Shared/Vorn/") + mLocaleDash);
+        if (shared.exists())
+            return shared.absolutePath();
+    }
     const QString appDir = QCoreApplication::applicationDirPath();
     const QDir language(appDir + QLatin1Char('/') + mLocaleDash);
     if (language.exists())

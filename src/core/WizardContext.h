@@ -93,8 +93,23 @@ public:
     QTime getLastFailureTime() const { return mLastFailureTime; }
 
     // --- Data file (data/) ---
+    // A heap QSettings over the INI file at the path; the caller deletes it,
+    // which writes what was set. Reads no state of the context.
+    static class QSettings *openSettings(const QString &path);
 
     // --- Generated documents (documents/) ---
+    // Each file writer replaces its whole file and answers 0, or 1 when the
+    // file cannot be opened; none of them shows anything.
+    int createVarInputFile();
+    static QString escapeScriptValue(const QString &text);
+    int createThinPackageFile();
+    void writeBaseInputs(class QTextStream &stream);
+    int createRegInfoFile();
+    int createRegEmailFile();
+    static QString escapeXmlText(const QString &text);
+    int writeDebugFile(const QString &text);
+    int writeBenchmarkFile(unsigned int milliseconds, const QDateTime &when);
+    int previewRegInfo();
 
 private:
     void initialize();

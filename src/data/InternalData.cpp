@@ -144,13 +144,13 @@ QString CInternalData::getFormattedFax() const {
 QString CInternalData::getCleanAppUsage() const {
     // "00" and "select" are what the lists give when nothing was chosen.
     QString result;
-    const QStringList pieces = appusage.split(QLatin1Char(','));
-    for (const QString &piece : pieces) {
-        if (piece == QLatin1String("00") || piece == QLatin1String("select"))
+    const QStringList entries = appusage.split(QLatin1Char(','));
+    for (const QString &entry : entries) {
+        if (entry == QLatin1String("00") || entry == QLatin1String("select"))
             continue;
         if (!result.isEmpty())
             result.append(QLatin1Char(','));
-        result.append(piece);
+        result.append(entry);
     }
     return result;
 }

@@ -64,19 +64,10 @@ std::uint32_t sendMail(std::uintptr_t, std::uintptr_t, MapiMessage *message, std
         const QString who = recipientText(r);
         if (who.isEmpty())
             continue;
-        switch (r.recipClass) {
-        case MAPI_TO:
-            to << QString::fromLatin1(QUrl::toPercentEncoding(who, "@"));
-            break;
-        case MAPI_CC:
-            args << QStringLiteral("--cc") << who;
-            break;
-        case MAPI_BCC:
-            args << QStringLiteral("--bcc") << who;
-            break;
-        default:
+        // The hand-off addresses its one recipient directly; nothing else is served.
+        if (r.recipClass != MAPI_TO)
             return MAPI_E_BAD_RECIPTYPE;
-        }
+        to << QString::fromLatin1(QUrl::toPercentEncoding(who, "@"));
     }
     // xdg-email refuses empty values, so empty texts are left out.
     const QString subject = text(message->subject);

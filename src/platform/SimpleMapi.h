@@ -48,10 +48,7 @@ using MapiSendMailFn = std::uint32_t (*)(std::uintptr_t session, std::uintptr_t 
 
 namespace SimpleMapi {
 
-constexpr std::uint32_t MAPI_ORIG = 0;
 constexpr std::uint32_t MAPI_TO = 1;
-constexpr std::uint32_t MAPI_CC = 2;
-constexpr std::uint32_t MAPI_BCC = 3;
 
 constexpr std::uint32_t MAPI_LOGON_UI = 0x01;
 constexpr std::uint32_t MAPI_NEW_SESSION = 0x02;
