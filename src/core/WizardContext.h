@@ -78,6 +78,19 @@ public:
     void collectSystemInfo();
 
     // --- Network access (net/) ---
+    // Proxy discovery (net/ProxyDiscovery.cpp) and the connectivity probe
+    // (net/ConnectivityProbe.cpp). Tests steer the probe through
+    // WZProbeEnvironment (net/ProbeEnvironment.h: probe target, interface
+    // table, clock) and proxy discovery through WZInternetSettings and
+    // WZWinHttp (platform/); see the usage notes there.
+    void detectProxy();
+    bool testConnectivity();
+    int getProxyMode() const { return mProxyMode; }
+    QString getProxyHost() const { return mProxyHost; }
+    int getConnectivity() const { return mConnectivity; }
+    bool isLastTestFailed() const { return mLastTestFailed != 0; }
+    bool isProxyAuthenticated() const { return mProxyAuthenticated; }
+    QTime getLastFailureTime() const { return mLastFailureTime; }
 
     // --- Data file (data/) ---
     // A heap QSettings over the INI file at the path; the caller deletes it,
