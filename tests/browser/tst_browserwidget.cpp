@@ -2,10 +2,16 @@
 #include "LoopbackHttpServer.h"
 
 #include "core/ContentController.h"
+#include "platform/PrintCommand.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QPrinter>
+#include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -23,6 +29,9 @@ private slots:
     void navigateError();
     void reloadRaisesNoEventAndReachesServer();
     void backspaceDoesNotStepBack();
+    void printToPdf();
+    void printWithoutDocument();
+    void printDialogCancelled();
 
 private:
     void loadServerPages();
@@ -256,6 +265,56 @@ void TstBrowserWidget::backspaceDoesNotStepBack() {
     QTest::keyClick(view, Qt::Key_X);
     QCOMPARE(runScript(mBrowser.get(), "document.getElementById('typed').value").toString(),
              QString("abx"));
+}
+
+// The print command, with the printer set up for a PDF file in place of the
+// dialog, prints the shown page.
+void TstBrowserWidget::printToPdf() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    wzSetPrinterSetup([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    mBrowser->navigate(fixtureUrl("plain.html"));
+    QVERIFY(mRec->waitComplete("plain.html"));
+    const bool printed = mBrowser->print();
+    wzSetPrinterSetup(nullptr);
+    QVERIFY(printed);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(10000));
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput())
+                .contains("Registration summary for Ann Example"));
+}
+
+void TstBrowserWidget::printWithoutDocument() {
+    bool asked = false;
+    wzSetPrinterSetup([&](QPrinter &) { return asked = true; });
+    const bool printed = mBrowser->print();
+    wzSetPrinterSetup(nullptr);
+    QVERIFY(!printed);
+    QVERIFY(!asked);
+}
+
+// The real print dialog, answered with Cancel: nothing is printed.
+void TstBrowserWidget::printDialogCancelled() {
+    mBrowser->navigate(fixtureUrl("plain.html"));
+    QVERIFY(mRec->waitComplete("plain.html"));
+    bool sawDialog = false;
+    QTimer answer;
+    answer.setInterval(50);
+    connect(&answer, &QTimer::timeout, [&]() {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            sawDialog = true;
+            dialog->reject();
+        }
+    });
+    answer.start();
+    QVERIFY(!mBrowser->print());
+    QVERIFY(sawDialog);
 }
 
 QTEST_MAIN(TstBrowserWidget)
