@@ -78,10 +78,38 @@ public:
     void collectSystemInfo();
 
     // --- Network access (net/) ---
+    // Proxy discovery (net/ProxyDiscovery.cpp) and the connectivity probe
+    // (net/ConnectivityProbe.cpp). Tests steer the probe through
+    // WZProbeEnvironment (net/ProbeEnvironment.h: probe target, interface
+    // table, clock) and proxy discovery through WZInternetSettings and
+    // WZWinHttp (platform/); see the usage notes there.
+    void detectProxy();
+    bool testConnectivity();
+    int getProxyMode() const { return mProxyMode; }
+    QString getProxyHost() const { return mProxyHost; }
+    int getConnectivity() const { return mConnectivity; }
+    bool isLastTestFailed() const { return mLastTestFailed != 0; }
+    bool isProxyAuthenticated() const { return mProxyAuthenticated; }
+    QTime getLastFailureTime() const { return mLastFailureTime; }
 
     // --- Data file (data/) ---
+    // A heap QSettings over the INI file at the path; the caller deletes it,
+    // which writes what was set. Reads no state of the context.
+    static class QSettings *openSettings(const QString &path);
 
     // --- Generated documents (documents/) ---
+    // Each file writer replaces its whole file and answers 0, or 1 when the
+    // file cannot be opened; none of them shows anything.
+    int createVarInputFile();
+    static QString escapeScriptValue(const QString &text);
+    int createThinPackageFile();
+    void writeBaseInputs(class QTextStream &stream);
+    int createRegInfoFile();
+    int createRegEmailFile();
+    static QString escapeXmlText(const QString &text);
+    int writeDebugFile(const QString &text);
+    int writeBenchmarkFile(unsigned int milliseconds, const QDateTime &when);
+    int previewRegInfo();
 
 private:
     void initialize();

@@ -167,6 +167,17 @@ public:
     static QString registrationDomain();
 
     // --- Data file (RegDataFile.cpp) ---
+    // Every operation opens the file anew and closes it before it returns.
+    void initDataFilePath();
+    void loadSavedRegData();
+    void loadRegData(const QString &group);
+    void loadOverrideSettings(const QString &group);
+    void saveRegData();
+    bool isBetaDataFile(const QString &path);
+    bool reloadRegData();
+    bool setVolNoShow(const QString &text);
+    bool writeSetting(const QString &group, const QString &key, const QString &value);
+    QString readSetting(const QString &group, const QString &key, const QString &defaultValue);
 
 private:
     static void keepIfEmpty(QString &field, const QString &v) {

@@ -1,0 +1,129 @@
+#include "core/WizardContext.h"
+
+#include "net/ProbeEnvironment.h"
+#include "net/WZProxyInfo.h"
+#include "platform/SecureRequest.h"
+
+#include <QAuthenticator>
+#include <QDialog>
+#include <QLabel>
+#include <QNetworkInterface>
+#include <QNetworkProxy>
+#include <QTcpSocket>
+
+namespace {
+constexpr int RecheckSeconds = 30;
+constexpr int ConnectWaitMs = 5000;
+const char FallbackUserAgent[] = "Pellomar";
+
+// The table of the probe: hardware address to flags; a later interface with
+// the same address replaces an earlier one. anyUp tells whether some real
+// (non-loopback) interface is up and running.
+QHash<QString, int> interfaceTable(bool *anyUp) {
+    QHash<QString, int> table;
+    *anyUp = false;
+    const auto entries = WZProbeEnvironment::interfaces();
+    for (const WZInterfaceEntry &e : entries) {
+        table.insert(e.hardwareAddress, e.flags);
+        const bool loopback = e.flags & QNetworkInterface::IsLoopBack;
+        const bool upAndRunning =
+            (e.flags & QNetworkInterface::IsUp) && (e.flags & QNetworkInterface::IsRunning);
+        if (e.valid && !loopback && upAndRunning)
+            *anyUp = true;
+    }
+    return table;
+}
+} // namespace
+
+bool CWizardContext::testConnectivity() {
+    if (mProxyMode == 2) {
+        mConnectivity = 1;
+        mLastTestFailed = 0;
+        return true;
+    }
+    const quint16 port = mProxyMode != 0 ? QNetworkProxy::applicationProxy().port() : 80;
+
+    const QTime now = WZProbeEnvironment::currentTime();
+    const bool recheckDue =
+        mLastFailureTime.isValid() && mLastFailureTime.secsTo(now) >= RecheckSeconds;
+
+    bool anyUp = false;
+    const QHash<QString, int> table = interfaceTable(&anyUp);
+    if (!anyUp) {
+        mConnectivity = 0;
+        mInterfaceFlags = table;
+        return false;
+    }
+    if (table == mInterfaceFlags && (mLastTestFailed == 0 || !recheckDue))
+        return mConnectivity != 0;
+
+    mLastFailureTime = now;
+    QTcpSocket socket;
+    WZProxyInfo info;
+    QObject::connect(&socket, &QAbstractSocket::errorOccurred, &info, &WZProxyInfo::slotError);
+    QObject::connect(&socket, &QAbstractSocket::hostFound, &info, &WZProxyInfo::hostFound);
+    QObject::connect(&socket, &QAbstractSocket::proxyAuthenticationRequired, &info,
+                     &WZProxyInfo::proxyAuthenticationRequired);
+
+    QDialog waitDialog;
+    QLabel waitText(QObject::tr("Please wait...", "IDS_WaitForConnectToHost"), &waitDialog);
+    waitDialog.setModal(true);
+    // The error reaches the info object before it ends the dialog.
+    QObject::connect(&socket, &QAbstractSocket::connected, &waitDialog, &QDialog::accept);
+    QObject::connect(&socket, &QAbstractSocket::errorOccurred, &waitDialog, &QDialog::reject);
+    info.setParentWidget(&waitDialog);
+
+    if (mProxyHost.isNull())
+        socket.connectToHost(WZProbeEnvironment::directHost(), WZProbeEnvironment::directPort(),
+                             QIODevice::ReadWrite);
+    else
+        socket.connectToHost(WZProbeEnvironment::tunnelHost(mProxyHost), port,
+                             QIODevice::ReadWrite);
+
+    // A socket that already ended inside connectToHost has sent its signal
+    // before the dialog runs; running it then would wait for nobody.
+    int outcome;
+    if (socket.state() == QAbstractSocket::ConnectedState)
+        outcome = QDialog::Accepted;
+    else if (socket.state() == QAbstractSocket::UnconnectedState)
+        outcome = QDialog::Rejected;
+    else
+        outcome = waitDialog.exec();
+
+    if (outcome != QDialog::Accepted &&
+        info.getSocketError() != QAbstractSocket::ProxyAuthenticationRequiredError) {
+        if (mProxyMode == 0) {
+            mLastFailureTime = WZProbeEnvironment::currentTime();
+            mConnectivity = 0;
+            mInterfaceFlags = table;
+            mLastTestFailed = 1;
+            return false;
+        }
+        const bool sent = WZSecureRequest::send(QString::fromLatin1(FallbackUserAgent), mProxyHost,
+                                                port, WZProbeEnvironment::secureHost(),
+                                                WZProbeEnvironment::securePort());
+        mInterfaceFlags = table;
+        if (sent) {
+            mConnectivity = 1;
+            mLastTestFailed = 0;
+            return true;
+        }
+        mLastFailureTime = WZProbeEnvironment::currentTime();
+        mConnectivity = 0;
+        mLastTestFailed = 1;
+        return false;
+    }
+
+    const bool connected = socket.waitForConnected(ConnectWaitMs);
+    if (mProxyMode != 0)
+        mProxyAuthenticated = info.isAuthenticated();
+    if (connected || mProxyAuthenticated) {
+        mConnectivity = 1;
+        mLastTestFailed = 0;
+    } else {
+        mLastTestFailed = 1;
+        mConnectivity = 0;
+    }
+    mInterfaceFlags = table;
+    return mConnectivity != 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTime>
+
+#include <functional>
+
+// One network interface as the connectivity probe sees it: its hardware
+// address text and its QNetworkInterface::InterfaceFlags as an int.
+struct WZInterfaceEntry {
+    QString hardwareAddress;
+    int flags = 0;
+    bool valid = true;
+};
+
+// What the connectivity probe takes from its surroundings: where it connects,
+// the interface table and the time of day. Each piece can be replaced at run
+// time so tests answer the probe on loopback, without any real network.
+//
+// Test use (restore with resetAll() in cleanup):
+//   // quiet "offline": only loopback up, so testConnectivity() returns false
+//   // at once, without socket or dialog
+//   WZProbeEnvironment::setInterfaceSource([] {
+//       return QList<WZInterfaceEntry>{{"00:00:00:00:00:00", 0x1 | 0x2 | 0x8}}; });
+//   // "online": an interface up and the direct probe pointed at a loopback
+//   // server (the wait dialog closes by itself once the socket connects)
+//   WZProbeEnvironment::setInterfaceSource([] {
+//       return QList<WZInterfaceEntry>{{"02:00:00:00:00:01", 0x1 | 0x2}}; });
+//   WZProbeEnvironment::setDirectTarget("127.0.0.1", server.serverPort());
+//   // a closed port gives "offline" after a real (refused) probe
+//   // 30-second recheck without sleeping:
+//   QTime now(10, 0); WZProbeEnvironment::setClock([&] { return now; });
+//   // through a proxy on loopback: Qt never proxies a loopback target, so
+//   // name the host the proxy is asked to tunnel to (the port stays the
+//   // proxy's own); the name reaches only the proxy, it is never resolved
+//   WZProbeEnvironment::setTunnelHost("probe.test");
+//   // secure fallback request: replace the registration host and port
+//   WZProbeEnvironment::setSecureTarget("secure.test", 443);
+class WZProbeEnvironment {
+public:
+    using InterfaceSource = std::function<QList<WZInterfaceEntry>()>;
+    using Clock = std::function<QTime()>;
+
+    // Every network interface, in QNetworkInterface::allInterfaces() order.
+    static QList<WZInterfaceEntry> interfaces();
+    static QTime currentTime();
+    // Host and port of the direct probe (no proxy in use).
+    static QString directHost();
+    static quint16 directPort();
+    // Host the probe asks the proxy to tunnel to; proxyHost unless replaced.
+    static QString tunnelHost(const QString &proxyHost);
+    // Host and port of the secure fallback request.
+    static QString secureHost();
+    static quint16 securePort();
+
+    static void setInterfaceSource(InterfaceSource source);
+    static void setClock(Clock clock);
+    static void setDirectTarget(const QString &host, quint16 port);
+    static void setTunnelHost(const QString &host);
+    static void setSecureTarget(const QString &host, quint16 port);
+    static void resetAll();
+};

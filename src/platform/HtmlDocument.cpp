@@ -1,0 +1,288 @@
+#include "platform/HtmlDocument.h"
+
+#include <QWebFrame>
+
+QString wzScriptStringLiteral(const QString &text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+            u == ' ' || u == '.' || u == ',' || u == '-' || u == '_') {
+            out += c;
+        } else {
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+// --- CHtmlElement ---
+
+bool CHtmlElement::isLive() const {
+    return !mElement.isNull() && mElement.webFrame() != nullptr;
+}
+
+QVariant CHtmlElement::evaluate(const QString &script) const {
+    if (!isLive())
+        return QVariant();
+    QWebElement element = mElement;
+    return element.evaluateJavaScript(script);
+}
+
+bool CHtmlElement::isInputOfType(const QWebElement &element, const char *type) {
+    if (element.isNull() || element.localName().compare("input", Qt::CaseInsensitive) != 0)
+        return false;
+    return element.attribute("type").trimmed().compare(QLatin1String(type), Qt::CaseInsensitive) ==
+           0;
+}
+
+QVariant CHtmlElement::getAttribute(const QString &name) const {
+    if (mElement.isNull())
+        return QVariant();
+    if (name.compare("value", Qt::CaseInsensitive) == 0 && isLive()) {
+        const QVariant v = evaluate("typeof this.value == 'string' ? [this.value] : null");
+        const QVariantList list = v.toList();
+        if (!list.isEmpty())
+            return list.first().toString();
+    }
+    // Attribute names of HTML elements are not case-sensitive.
+    if (!mElement.hasAttribute(name.toLower()))
+        return QVariant();
+    return mElement.attribute(name.toLower());
+}
+
+void CHtmlElement::setAttribute(const QString &name, const QVariant &value) {
+    if (mElement.isNull())
+        return;
+    const QString text = value.toString();
+    if (name == QLatin1String("value") && isLive()) {
+        const QVariant done = evaluate("if (typeof this.value == 'string') { this.value = " +
+                                       wzScriptStringLiteral(text) + "; true } else false");
+        if (done.toBool())
+            return;
+    }
+    mElement.setAttribute(name, text);
+}
+
+QString CHtmlElement::innerText() const {
+    // A text area's text is its live value.
+    if (mElement.localName().compare("textarea", Qt::CaseInsensitive) == 0 && isLive())
+        return evaluate("this.value").toString();
+    return mElement.toPlainText();
+}
+
+void CHtmlElement::setInnerText(const QString &text) {
+    if (mElement.isNull())
+        return;
+    if (mElement.localName().compare("textarea", Qt::CaseInsensitive) == 0 && isLive()) {
+        evaluate("this.value = " + wzScriptStringLiteral(text));
+        return;
+    }
+    mElement.setPlainText(text);
+}
+
+// --- CHtmlElementCollection ---
+
+CHtmlElement CHtmlElementCollection::item(const QVariant &nameOrPosition, int index) const {
+    if (nameOrPosition.type() == QVariant::Int) {
+        const int position = nameOrPosition.toInt();
+        return position >= 0 && position < mElements.size() ? mElements.at(position)
+                                                            : CHtmlElement();
+    }
+    const QString name = nameOrPosition.toString();
+    if (name.isEmpty() || index < 0)
+        return CHtmlElement();
+    int seen = 0;
+    for (const CHtmlElement &e : mElements) {
+        if (e.name() == name || e.id() == name) {
+            if (seen == index)
+                return e;
+            ++seen;
+        }
+    }
+    return CHtmlElement();
+}
+
+// --- CHtmlOptionButton ---
+
+CHtmlOptionButton CHtmlOptionButton::from(const CHtmlElement &element) {
+    CHtmlOptionButton button;
+    const QWebElement &e = element.webElement();
+    if (isInputOfType(e, "radio") || isInputOfType(e, "checkbox"))
+        button.mElement = element.webElement();
+    return button;
+}
+
+QString CHtmlOptionButton::type() const {
+    return isInputOfType(mElement, "radio") ? QStringLiteral("radio") : QStringLiteral("checkbox");
+}
+
+QVariant CHtmlOptionButton::value() const {
+    const QVariant v = getAttribute("value");
+    // A button without a value attribute reports "on", as browsers do.
+    return v.isValid() ? v : QVariant(QStringLiteral("on"));
+}
+
+bool CHtmlOptionButton::checked() const {
+    if (isLive())
+        return evaluate("this.checked").toBool();
+    return mElement.hasAttribute("checked");
+}
+
+void CHtmlOptionButton::setChecked(bool checked) {
+    if (isLive()) {
+        evaluate(checked ? "this.checked = true" : "this.checked = false");
+    } else if (checked) {
+        mElement.setAttribute("checked", "checked");
+    } else {
+        mElement.removeAttribute("checked");
+    }
+}
+
+// --- CHtmlOption, CHtmlSelect ---
+
+QVariant CHtmlOption::value() const {
+    if (isLive())
+        return evaluate("this.value").toString();
+    if (mElement.hasAttribute("value"))
+        return mElement.attribute("value");
+    return mElement.toPlainText().simplified();
+}
+
+QString CHtmlOption::text() const {
+    if (isLive())
+        return evaluate("this.text").toString();
+    return mElement.toPlainText().simplified();
+}
+
+bool CHtmlOption::selected() const {
+    if (isLive())
+        return evaluate("this.selected").toBool();
+    return mElement.hasAttribute("selected");
+}
+
+void CHtmlOption::setSelected(bool selected) {
+    if (isLive()) {
+        evaluate(selected ? "this.selected = true" : "this.selected = false");
+    } else if (selected) {
+        mElement.setAttribute("selected", "selected");
+    } else {
+        mElement.removeAttribute("selected");
+    }
+}
+
+CHtmlSelect CHtmlSelect::from(const CHtmlElement &element) {
+    CHtmlSelect select;
+    if (!element.isNull() &&
+        element.webElement().localName().compare("select", Qt::CaseInsensitive) == 0)
+        select.mElement = element.webElement();
+    return select;
+}
+
+QWebElementCollection CHtmlSelect::options() const {
+    return mElement.findAll("option");
+}
+
+int CHtmlSelect::length() const {
+    return options().count();
+}
+
+bool CHtmlSelect::multiple() const {
+    if (isLive())
+        return evaluate("this.multiple").toBool();
+    return mElement.hasAttribute("multiple");
+}
+
+int CHtmlSelect::selectedIndex() const {
+    if (isLive())
+        return evaluate("this.selectedIndex").toInt();
+    const QWebElementCollection list = options();
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.at(i).hasAttribute("selected"))
+            return i;
+    }
+    // A drop-down list shows its first option when none is marked.
+    const bool dropDown = mElement.attribute("size").toInt() <= 1 && !multiple();
+    return dropDown && list.count() > 0 ? 0 : -1;
+}
+
+CHtmlOption CHtmlSelect::option(int index) const {
+    const QWebElementCollection list = options();
+    if (index < 0 || index >= list.count())
+        return CHtmlOption();
+    return CHtmlOption(list.at(index));
+}
+
+// --- CHtmlForm ---
+
+CHtmlForm CHtmlForm::from(const CHtmlElement &element) {
+    CHtmlForm form;
+    if (!element.isNull() &&
+        element.webElement().localName().compare("form", Qt::CaseInsensitive) == 0)
+        form.mElement = element.webElement();
+    return form;
+}
+
+CHtmlElementCollection CHtmlForm::elements() const {
+    QList<CHtmlElement> list;
+    const QWebElementCollection found =
+        mElement.findAll("input, select, textarea, button, fieldset, object, output, keygen");
+    for (const QWebElement &e : found) {
+        // Image buttons are not among a form's controls.
+        if (e.localName() == QLatin1String("input") &&
+            e.attribute("type").trimmed().compare("image", Qt::CaseInsensitive) == 0)
+            continue;
+        list.append(CHtmlElement(e));
+    }
+    return CHtmlElementCollection(list);
+}
+
+bool CHtmlForm::submit() {
+    if (!isLive())
+        return false;
+    // The prototype's method, since a control named "submit" hides the form's.
+    return evaluate("HTMLFormElement.prototype.submit.call(this); true").toBool();
+}
+
+// --- CHtmlDocument ---
+
+CHtmlDocument CHtmlDocument::ofFrame(QWebFrame *frame) {
+    if (!frame)
+        return CHtmlDocument();
+    return CHtmlDocument(frame->documentElement());
+}
+
+bool CHtmlDocument::isLive() const {
+    return frame() != nullptr;
+}
+
+QWebFrame *CHtmlDocument::frame() const {
+    return mRoot.isNull() ? nullptr : mRoot.webFrame();
+}
+
+CHtmlElementCollection CHtmlDocument::all() const {
+    QList<CHtmlElement> list;
+    if (mRoot.isNull())
+        return CHtmlElementCollection();
+    list.append(CHtmlElement(mRoot));
+    for (const QWebElement &e : mRoot.findAll("*"))
+        list.append(CHtmlElement(e));
+    return CHtmlElementCollection(list);
+}
+
+CHtmlElement CHtmlDocument::body() const {
+    return mRoot.isNull() ? CHtmlElement() : CHtmlElement(mRoot.findFirst("body"));
+}
+
+QList<CHtmlFrame> CHtmlDocument::frames() const {
+    QList<CHtmlFrame> list;
+    QWebFrame *own = frame();
+    if (!own)
+        return list;
+    for (QWebFrame *child : own->childFrames())
+        list.append(CHtmlFrame{CHtmlElement(child->ownerElement()), child->documentElement()});
+    return list;
+}

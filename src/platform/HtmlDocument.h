@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QWebElement>
+
+class QWebFrame;
+class CHtmlDocument;
+class CHtmlElementCollection;
+
+// The page's document model, over QtWebKit's elements. Every handle holds a
+// reference to its DOM node, so a document stays alive (and readable) after
+// the browser has moved on. While the page is shown, values are read and
+// written through the elements' script properties, since attributes keep the
+// page's original values; once the page is gone only the attributes remain.
+class CHtmlElement {
+public:
+    CHtmlElement() = default;
+    explicit CHtmlElement(const QWebElement &element) : mElement(element) {}
+
+    bool isNull() const { return mElement.isNull(); }
+    // True while the element's document is shown in a frame.
+    bool isLive() const;
+    QString tagName() const { return mElement.tagName(); }
+    QString id() const { return mElement.attribute("id"); }
+    QString name() const { return mElement.attribute("name"); }
+
+    // The named attribute; "value" is the live value where the element has
+    // one. An invalid variant when there is none.
+    QVariant getAttribute(const QString &name) const;
+    void setAttribute(const QString &name, const QVariant &value);
+
+    QString innerText() const;
+    void setInnerText(const QString &text);
+    QString innerHTML() const { return mElement.toInnerXml(); }
+    void setInnerHTML(const QString &html) { mElement.setInnerXml(html); }
+    QString outerHTML() const { return mElement.toOuterXml(); }
+    CHtmlElement parentElement() const { return CHtmlElement(mElement.parent()); }
+
+    const QWebElement &webElement() const { return mElement; }
+
+protected:
+    // Runs script with "this" bound to the element; invalid when not live.
+    QVariant evaluate(const QString &script) const;
+    static bool isInputOfType(const QWebElement &element, const char *type);
+
+    QWebElement mElement;
+};
+
+// An ordered list of elements with the model's item lookup.
+class CHtmlElementCollection {
+public:
+    CHtmlElementCollection() = default;
+    explicit CHtmlElementCollection(QList<CHtmlElement> elements)
+        : mElements(std::move(elements)) {}
+
+    int length() const { return mElements.size(); }
+    // A number picks the element at that position; a text picks the
+    // index-th element whose name or id equals it. Null when there is none.
+    CHtmlElement item(const QVariant &nameOrPosition, int index) const;
+
+private:
+    QList<CHtmlElement> mElements;
+};
+
+// A radio button or a check box.
+class CHtmlOptionButton : public CHtmlElement {
+public:
+    // Null unless the element is an input of type radio or checkbox.
+    static CHtmlOptionButton from(const CHtmlElement &element);
+    QString type() const;
+    QVariant value() const;
+    bool checked() const;
+    void setChecked(bool checked);
+};
+
+class CHtmlOption : public CHtmlElement {
+public:
+    using CHtmlElement::CHtmlElement;
+    QVariant value() const;
+    QString text() const;
+    bool selected() const;
+    void setSelected(bool selected);
+};
+
+class CHtmlSelect : public CHtmlElement {
+public:
+    static CHtmlSelect from(const CHtmlElement &element);
+    int length() const;
+    bool multiple() const;
+    int selectedIndex() const;
+    CHtmlOption option(int index) const;
+
+private:
+    QWebElementCollection options() const;
+};
+
+class CHtmlForm : public CHtmlElement {
+public:
+    static CHtmlForm from(const CHtmlElement &element);
+    // The form's controls in document order.
+    CHtmlElementCollection elements() const;
+    // Submits the form; false when its page is no longer shown.
+    bool submit();
+};
+
+// One embedded frame of a shown document: its owner element and its page.
+struct CHtmlFrame {
+    CHtmlElement owner;
+    QWebElement root;
+};
+
+class CHtmlDocument {
+public:
+    CHtmlDocument() = default;
+    // The document currently shown in frame.
+    static CHtmlDocument ofFrame(QWebFrame *frame);
+    explicit CHtmlDocument(const QWebElement &root) : mRoot(root) {}
+
+    bool isNull() const { return mRoot.isNull(); }
+    bool isLive() const;
+    // The frame showing this document; null once it is gone.
+    QWebFrame *frame() const;
+
+    // Every element, the root first.
+    CHtmlElementCollection all() const;
+    CHtmlElement body() const;
+    // Embedded frames in their frame order; none once the page is gone.
+    QList<CHtmlFrame> frames() const;
+
+private:
+    QWebElement mRoot;
+};
+
+// A text as a script string literal: every character that could end or
+// change the literal is escaped.
+QString wzScriptStringLiteral(const QString &text);

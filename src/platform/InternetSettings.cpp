@@ -1,0 +1,125 @@
+// GIO names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+#include "platform/InternetSettings.h"
+
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+std::optional<QVariantHash> &testValues() {
+    static std::optional<QVariantHash> values;
+    return values;
+}
+
+const char GnomeProxySchema[] = "org.gnome.system.proxy";
+
+QString takeString(GSettings *settings, const char *key) {
+    gchar *text = g_settings_get_string(settings, key);
+    const QString result = QString::fromUtf8(text);
+    g_free(text);
+    return result;
+}
+
+// "host:port" of one protocol child ("http", "https"); empty without a host.
+QString gnomeEntry(GSettings *proxy, const char *child) {
+    GSettings *settings = g_settings_get_child(proxy, child);
+    const QString host = takeString(settings, "host");
+    const int port = g_settings_get_int(settings, "port");
+    g_object_unref(settings);
+    if (host.isEmpty())
+        return QString();
+    return host + QLatin1Char(':') + QString::number(port);
+}
+
+// The GNOME settings, or nothing when the schema is not installed.
+std::optional<QVariantHash> fromGnome() {
+    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+    if (!source)
+        return std::nullopt;
+    GSettingsSchema *schema = g_settings_schema_source_lookup(source, GnomeProxySchema, TRUE);
+    if (!schema)
+        return std::nullopt;
+    g_settings_schema_unref(schema);
+
+    GSettings *proxy = g_settings_new(GnomeProxySchema);
+    const QString mode = takeString(proxy, "mode");
+    QVariantHash values;
+    if (mode == QLatin1String("manual")) {
+        QStringList list;
+        const QString http = gnomeEntry(proxy, "http");
+        const QString https = gnomeEntry(proxy, "https");
+        if (!http.isEmpty())
+            list << QStringLiteral("http=") + http;
+        if (!https.isEmpty())
+            list << QStringLiteral("https=") + https;
+        values.insert(QStringLiteral("ProxyEnable"), 1);
+        values.insert(QStringLiteral("ProxyServer"), list.join(QLatin1Char(';')));
+    } else {
+        values.insert(QStringLiteral("ProxyEnable"), 0);
+        if (mode == QLatin1String("auto")) {
+            const QString url = takeString(proxy, "autoconfig-url");
+            values.insert(QStringLiteral("AutoConfigURL"), url);
+            values.insert(QStringLiteral("AutoDetect"), url.isEmpty());
+        }
+    }
+    g_object_unref(proxy);
+    return values;
+}
+} // namespace
+
+WZInternetSettings::WZInternetSettings() {
+    if (testValues()) {
+        mValues = *testValues();
+        return;
+    }
+    if (auto gnome = fromGnome())
+        mValues = *gnome;
+    else
+        mValues = fromEnvironment(QProcessEnvironment::systemEnvironment());
+}
+
+void WZInternetSettings::setTestValues(const QVariantHash &values) {
+    testValues() = values;
+}
+
+void WZInternetSettings::clearTestValues() {
+    testValues().reset();
+}
+
+QString WZInternetSettings::hostPortOf(const QString &proxyVariable) {
+    QString text = proxyVariable.trimmed();
+    if (text.isEmpty())
+        return QString();
+    if (!text.contains(QLatin1String("://")))
+        text.prepend(QLatin1String("http://"));
+    const QUrl url(text);
+    if (!url.isValid() || url.host().isEmpty())
+        return QString();
+    // The user part of the URL, and any password in it, is dropped here.
+    return url.host() + QLatin1Char(':') + QString::number(url.port(80));
+}
+
+QVariantHash WZInternetSettings::fromEnvironment(const QProcessEnvironment &env) {
+    auto variable = [&env](const char *lower, const char *upper) {
+        const QString value = env.value(QString::fromLatin1(lower));
+        return hostPortOf(value.isEmpty() ? env.value(QString::fromLatin1(upper)) : value);
+    };
+    const QString http = variable("http_proxy", "HTTP_PROXY");
+    const QString https = variable("https_proxy", "HTTPS_PROXY");
+    QStringList list;
+    if (!http.isEmpty())
+        list << QStringLiteral("http=") + http;
+    if (!https.isEmpty())
+        list << QStringLiteral("https=") + https;
+    QVariantHash values;
+    if (list.isEmpty())
+        return values;
+    values.insert(QStringLiteral("ProxyEnable"), 1);
+    values.insert(QStringLiteral("ProxyServer"), list.join(QLatin1Char(';')));
+    return values;
+}

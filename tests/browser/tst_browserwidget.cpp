@@ -1,0 +1,321 @@
+#include "BrowserRecorder.h"
+#include "LoopbackHttpServer.h"
+
+#include "core/ContentController.h"
+#include "platform/PrintCommand.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+class TstBrowserWidget : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void beforeNavigateForEachKind_data();
+    void beforeNavigateForEachKind();
+    void navigateAgainFromTheEvent_data();
+    void navigateAgainFromTheEvent();
+    void documentCompletePerFrame();
+    void navigateError_data();
+    void navigateError();
+    void reloadRaisesNoEventAndReachesServer();
+    void backspaceDoesNotStepBack();
+    void printToPdf();
+    void printWithoutDocument();
+    void printDialogCancelled();
+
+private:
+    void loadServerPages();
+
+    std::unique_ptr<CLoopbackHttpServer> mServer;
+    std::unique_ptr<CBrowserWidget> mBrowser;
+    std::unique_ptr<CBrowserRecorder> mRec;
+};
+
+void TstBrowserWidget::init() {
+    mServer.reset(new CLoopbackHttpServer);
+    QVERIFY(mServer->isListening());
+    mBrowser.reset(createBrowserWidget(nullptr));
+    mBrowser->resize(800, 600);
+    mBrowser->show();
+    mRec.reset(new CBrowserRecorder(mBrowser.get()));
+}
+
+void TstBrowserWidget::cleanup() {
+    mRec.reset();
+    mBrowser.reset();
+    mServer.reset();
+}
+
+// A first page for history steps, then the start page with every kind of
+// navigation away from it.
+void TstBrowserWidget::loadServerPages() {
+    mServer->setResponse("/first.html", 200, "<html><body><p>first</p></body></html>");
+    mServer->setResponse("/target.html", 200, "<html><body><p>target</p></body></html>");
+    mServer->setResponse("/post", 200, "<html><body><p>posted</p></body></html>");
+    mServer->setResponse("/other.html", 200, "<html><body><p>other</p></body></html>");
+    mServer->setResponse("/start.html", 200,
+                         "<html><body>"
+                         "<a id='link' href='/target.html'>target</a><br>"
+                         "<a id='back' href='javascript:history.go(-1)'>back</a>"
+                         "<form id='f' method='post' action='/post'>"
+                         "<input name='x' value='1'></form>"
+                         "</body></html>");
+    mBrowser->navigate(mServer->url("/first.html"));
+    QVERIFY(mRec->waitComplete("/first.html"));
+    mBrowser->navigate(mServer->url("/start.html"));
+    QVERIFY(mRec->waitComplete("/start.html"));
+    mRec->events.clear();
+}
+
+void TstBrowserWidget::beforeNavigateForEachKind_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("synchronous");
+    QTest::addColumn<QString>("expectedUrl");
+    QTest::addColumn<QString>("landsOn");
+    QTest::addColumn<bool>("cancel");
+    const struct {
+        const char *name, *action;
+        bool sync;
+        const char *url, *lands;
+    } kinds[] = {
+        {"link", "click:#link", true, "/target.html", "/target.html"},
+        {"post", "document.getElementById('f').submit()", false, "/post", "/post"},
+        {"script location", "window.location = '/target.html'", false, "/target.html",
+         "/target.html"},
+        {"javascript link", "click:#back", true, "javascript:history.go(-1)", "/first.html"},
+        {"history step", "history.go(-1)", false, "/first.html", "/first.html"},
+    };
+    for (const auto &k : kinds) {
+        QTest::addRow("%s", k.name) << k.action << k.sync << k.url << k.lands << false;
+        QTest::addRow("%s cancelled", k.name) << k.action << k.sync << k.url << k.lands << true;
+    }
+}
+
+// Every navigation away from a page raises before-navigate with its target;
+// a cancel leaves the page where it is and sends nothing to the server.
+void TstBrowserWidget::beforeNavigateForEachKind() {
+    QFETCH(QString, action);
+    QFETCH(bool, synchronous);
+    QFETCH(QString, expectedUrl);
+    QFETCH(QString, landsOn);
+    QFETCH(bool, cancel);
+    loadServerPages();
+    const int postsBefore = mServer->requestCount("/post");
+    mRec->onBefore = [&](const QString &url, bool &c) {
+        if (url.contains(expectedUrl))
+            c = cancel;
+    };
+    if (action.startsWith("click:"))
+        clickElement(mBrowser.get(), action.mid(6));
+    else
+        runScript(mBrowser.get(), action);
+    if (synchronous)
+        QVERIFY2(mRec->has("before", expectedUrl), "event not raised inside the call");
+    QTRY_VERIFY(mRec->has("before", expectedUrl));
+    if (cancel) {
+        QTest::qWait(300);
+        QVERIFY(mRec->urls("complete").isEmpty());
+        QCOMPARE(runScript(mBrowser.get(), "location.pathname").toString(), QString("/start.html"));
+        QCOMPARE(mServer->requestCount("/post"), postsBefore);
+    } else {
+        QVERIFY(mRec->waitComplete(landsOn));
+        QCOMPARE(runScript(mBrowser.get(), "location.pathname").toString(), landsOn);
+    }
+}
+
+void TstBrowserWidget::navigateAgainFromTheEvent_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<bool>("cancelOuter");
+    QTest::newRow("navigate, outer left alone") << "navigate" << false;
+    QTest::newRow("navigate, outer cancelled") << "navigate" << true;
+    QTest::newRow("link click") << "click:#link" << true;
+    QTest::newRow("javascript link") << "click:#back" << true;
+}
+
+// A slot that loads another page from inside the event gets that page, and
+// the navigation it interrupted never completes.
+void TstBrowserWidget::navigateAgainFromTheEvent() {
+    QFETCH(QString, trigger);
+    QFETCH(bool, cancelOuter);
+    loadServerPages();
+    const QString other = mServer->url("/other.html");
+    bool redirected = false;
+    mRec->onBefore = [&](const QString &url, bool &c) {
+        if (redirected || url.contains("/other.html"))
+            return;
+        redirected = true;
+        mBrowser->navigate(other);
+        c = cancelOuter;
+    };
+    if (trigger == "navigate")
+        mBrowser->navigate(mServer->url("/target.html"));
+    else
+        clickElement(mBrowser.get(), trigger.mid(6));
+    QVERIFY(mRec->waitComplete("/other.html"));
+    QTest::qWait(200);
+    QCOMPARE(mRec->urls("complete"), QStringList{other});
+    QCOMPARE(runScript(mBrowser.get(), "location.pathname").toString(), QString("/other.html"));
+    QCOMPARE(mServer->requestCount("/target.html"), 0);
+    QCOMPARE(mServer->requestCount("/first.html"), 1);
+}
+
+// Each frame's document completes with its own URL, the frames before the
+// top document, which keeps the caller's spelling of its address.
+void TstBrowserWidget::documentCompletePerFrame() {
+    const QString top = fixtureUrl("frames.html", "p=%2Ftmp%2Fwz");
+    mBrowser->navigate(top);
+    QCOMPARE(mRec->urls("before"), QStringList{top});
+    QVERIFY(mRec->waitComplete("frames.html"));
+    const QStringList done = mRec->urls("complete");
+    QCOMPARE(done.size(), 3);
+    QCOMPARE(done.last(), top);
+    QVERIFY(done.filter("frame_a.html").size() == 1);
+    QVERIFY(done.filter("frame_b.html").size() == 1);
+    QCOMPARE(mRec->urls("before").size(), 1); // frames raise no before-navigate
+}
+
+void TstBrowserWidget::navigateError_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("cancel");
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const QString closed = "http://127.0.0.1:" + QString::number(probe.serverPort()) + "/x.html";
+    probe.close();
+    QTest::newRow("closed port") << closed << int(0x800C0004u) << false;
+    QTest::newRow("404 with a body") << "server:/missing.html" << 404 << false;
+    QTest::newRow("404 with a body, cancelled") << "server:/missing.html" << 404 << true;
+    QTest::newRow("500 without a body") << "server:/broken" << 500 << false;
+    QTest::newRow("missing file") << fixtureUrl("no-such-page.html", "p=1") << int(0x800C0006u)
+                                  << false;
+}
+
+// One error event per failed document, with the failing address and the
+// status; a server's error page completes only when the error is not
+// cancelled.
+void TstBrowserWidget::navigateError() {
+    QFETCH(QString, target);
+    QFETCH(int, status);
+    QFETCH(bool, cancel);
+    mServer->setResponse("/missing.html", 404,
+                         "<html><body><h1>Not here</h1><p>The page is gone.</p></body></html>");
+    mServer->setResponse("/broken", 500, "");
+    if (target.startsWith("server:"))
+        target = mServer->url(target.mid(7));
+    mRec->onError = [&](const QString &, int, bool &c) { c = cancel; };
+    mBrowser->navigate(target);
+    QTRY_VERIFY(!mRec->urls("error").isEmpty());
+    QTest::qWait(200);
+    QCOMPARE(mRec->urls("error"), QStringList{target});
+    for (const auto &e : mRec->events)
+        if (e.kind == "error")
+            QCOMPARE(e.status, status);
+    const bool bodyShown = status == 404 && !cancel;
+    QCOMPARE(mRec->urls("complete"), bodyShown ? QStringList{target} : QStringList());
+}
+
+// A reload reaches the server again (nothing is answered from a cache) but
+// raises no before-navigate; so does a second load of the same address.
+void TstBrowserWidget::reloadRaisesNoEventAndReachesServer() {
+    mServer->setResponse("/page.html", 200, "<html><body>page</body></html>");
+    const QString url = mServer->url("/page.html");
+    mBrowser->navigate(url);
+    QVERIFY(mRec->waitComplete("/page.html"));
+    mBrowser->navigate(url);
+    QTRY_COMPARE(mRec->urls("complete").size(), 2);
+    QCOMPARE(mServer->requestCount("/page.html"), 2);
+    mRec->events.clear();
+    mBrowser->refresh();
+    QVERIFY(mRec->waitComplete("/page.html"));
+    QVERIFY(mRec->urls("before").isEmpty());
+    QCOMPARE(mServer->requestCount("/page.html"), 3);
+}
+
+// Backspace outside a text field must not step back through the history;
+// inside one it still edits.
+void TstBrowserWidget::backspaceDoesNotStepBack() {
+    mBrowser->navigate(fixtureUrl("frame_b.html"));
+    QVERIFY(mRec->waitComplete("frame_b.html"));
+    mBrowser->navigate(fixtureUrl("plain.html"));
+    QVERIFY(mRec->waitComplete("plain.html"));
+    mRec->events.clear();
+    QWebView *view = webViewOf(mBrowser.get());
+    view->setFocus();
+    runScript(mBrowser.get(), "document.activeElement && document.activeElement.blur()");
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QTest::qWait(300);
+    QVERIFY(mRec->events.isEmpty());
+    QVERIFY(runScript(mBrowser.get(), "location.href").toString().endsWith("plain.html"));
+
+    runScript(mBrowser.get(), "document.getElementById('typed').focus()");
+    runScript(mBrowser.get(), "document.getElementById('typed').setSelectionRange(3, 3)");
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QCOMPARE(runScript(mBrowser.get(), "document.getElementById('typed').value").toString(),
+             QString("ab"));
+    QTest::keyClick(view, Qt::Key_X);
+    QCOMPARE(runScript(mBrowser.get(), "document.getElementById('typed').value").toString(),
+             QString("abx"));
+}
+
+// The print command, with the printer set up for a PDF file in place of the
+// dialog, prints the shown page.
+void TstBrowserWidget::printToPdf() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    wzSetPrinterSetup([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    mBrowser->navigate(fixtureUrl("plain.html"));
+    QVERIFY(mRec->waitComplete("plain.html"));
+    const bool printed = mBrowser->print();
+    wzSetPrinterSetup(nullptr);
+    QVERIFY(printed);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(10000));
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput())
+                .contains("Registration summary for Ann Example"));
+}
+
+void TstBrowserWidget::printWithoutDocument() {
+    bool asked = false;
+    wzSetPrinterSetup([&](QPrinter &) { return asked = true; });
+    const bool printed = mBrowser->print();
+    wzSetPrinterSetup(nullptr);
+    QVERIFY(!printed);
+    QVERIFY(!asked);
+}
+
+// The real print dialog, answered with Cancel: nothing is printed.
+void TstBrowserWidget::printDialogCancelled() {
+    mBrowser->navigate(fixtureUrl("plain.html"));
+    QVERIFY(mRec->waitComplete("plain.html"));
+    bool sawDialog = false;
+    QTimer answer;
+    answer.setInterval(50);
+    connect(&answer, &QTimer::timeout, [&]() {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            sawDialog = true;
+            dialog->reject();
+        }
+    });
+    answer.start();
+    QVERIFY(!mBrowser->print());
+    QVERIFY(sawDialog);
+}
+
+QTEST_MAIN(TstBrowserWidget)
+#include "tst_browserwidget.moc"

@@ -1,0 +1,538 @@
+#include <QtTest>
+
+#include "core/WizardContext.h"
+#include "data/InternalData.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const char *const kUserData = "User Data";
+
+// One run's context and record over a data folder of its own.
+struct Run {
+    explicit Run(const QString &folder, const QString &locale = QStringLiteral("en_US"),
+                 QChar release = QLatin1Char('B')) {
+        context.setInternalData(&data);
+        data.setContext(&context);
+        context.reset();
+        data.reset();
+        context.setProductInfo(QStringLiteral("PEL"), QStringLiteral("2027"), QStringLiteral("1"),
+                               QStringLiteral("0"));
+        context.setLocale(locale);
+        context.setRelTypeFlag(release);
+        data.setDataFolder(folder);
+        data.initDataFilePath();
+    }
+    QString filePath() const { return data.getDataFolder() + context.getRegDataFileName(); }
+
+    CWizardContext context;
+    CInternalData data;
+};
+
+void writeUserData(const QString &path, const QList<QPair<QString, QString>> &keys) {
+    QSettings settings(path, QSettings::IniFormat);
+    settings.beginGroup(QLatin1String(kUserData));
+    for (const auto &kv : keys)
+        settings.setValue(kv.first, kv.second);
+}
+
+QVariant savedValue(const QString &path, const QString &key,
+                    const QString &group = QLatin1String(kUserData)) {
+    QSettings settings(path, QSettings::IniFormat);
+    settings.beginGroup(group);
+    return settings.value(key);
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void backdateLock(const QString &dataFile) {
+    QFile lock(dataFile + QStringLiteral(".lock"));
+    if (lock.exists() && lock.open(QIODevice::ReadWrite)) {
+        lock.setFileTime(QDateTime::currentDateTime().addSecs(-10),
+                         QFileDevice::FileModificationTime);
+        lock.close();
+    }
+}
+
+const int kBulkKeys = 400;
+// Keys of "User Data" that a save with every flag off writes.
+const int kSavedKeys = 32;
+
+// The child of the kill test: saves the record in a loop and reports each
+// finished save on stdout until it is killed.
+int saveForever(const QString &folder) {
+    Run run(folder);
+    run.data.setCustomerType(QStringLiteral("i"));
+    for (int n = 0;; ++n) {
+        // Saves of changing length: a writer that rewrote the file in place
+        // would leave the tail of a longer save behind a shorter one.
+        run.data.setCity(QString(n % 2 ? 20 : 2000, QLatin1Char('c')));
+        run.data.setFName(QStringLiteral("run%1").arg(n));
+        run.data.saveRegData();
+        std::printf("%d\n", n);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+class TestRegDataFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        mDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(mDir->isValid());
+    }
+    void cleanup() { mDir.reset(); }
+
+    void firstRunGivesLoadDefaults();
+    void saveAndLoadKeepEveryText();
+    void handWrittenFileLoadsAndSurvivesASave();
+    void timeOut_data();
+    void timeOut();
+    void diagnosticSwitches_data();
+    void diagnosticSwitches();
+    void emailCheck_data();
+    void emailCheck();
+    void errorNumber_data();
+    void errorNumber();
+    void serviceAddress_data();
+    void serviceAddress();
+    void identifiersKeepTheirValueWhenMissing();
+    void betaDataAndFinalRelease_data();
+    void betaDataAndFinalRelease();
+    void englishPreReleaseFallback_data();
+    void englishPreReleaseFallback();
+    void voluntaryChoiceIsItsOwnGroup();
+    void killedWriterLeavesAWholeFile();
+    void abandonedEmptyLockDoesNotStallASave();
+
+private:
+    QString folder() const { return mDir->path(); }
+    std::unique_ptr<QTemporaryDir> mDir;
+};
+
+void TestRegDataFile::firstRunGivesLoadDefaults() {
+    Run run(folder());
+    run.data.loadSavedRegData();
+    QCOMPARE(run.data.getCustomerType(), QStringLiteral("c"));
+    QCOMPARE(run.data.getState(), QStringLiteral("select"));
+    QCOMPARE(run.data.getCountry(), QStringLiteral("select"));
+    QCOMPARE(run.data.getSal(), QStringLiteral("select"));
+    QCOMPARE(run.data.getAppUsage(), QStringLiteral("select"));
+    QCOMPARE(run.data.getFName(), QString());
+    QCOMPARE(run.data.getCity(), QString());
+    QCOMPARE(run.data.getFormattedPhone(), QString());
+    QVERIFY(!run.data.getEmailCheck());
+    QVERIFY(!run.data.getBetaMode());
+    // Loading never creates the file.
+    QVERIFY(!QFile::exists(run.filePath()));
+}
+
+void TestRegDataFile::saveAndLoadKeepEveryText() {
+    // Texts that Qt's INI form has to quote or escape.
+    const QString comp = QStringLiteral("Smith, Jones & \"Co\"; Ltd = 1");
+    const QString add1 = QStringLiteral("@home \\ back; slash");
+    const QString city = QString::fromUtf8("Zürich 東京");
+    const QString usage = QStringLiteral("01,,03,");
+    {
+        Run run(folder());
+        run.data.setCustomerType(QStringLiteral("i"));
+        run.data.setComp(comp);
+        run.data.setAdd1(add1);
+        run.data.setCity(city);
+        run.data.setState(QStringLiteral(" CA "));
+        run.data.setAppUsage(usage);
+        run.data.setPhoneParts(QStringLiteral("41"), QStringLiteral("555"), QStringLiteral("12"));
+        run.data.setFaxParts(QString(), QStringLiteral("777"), QString());
+        run.data.setCustId(QStringLiteral("C1"));
+        run.data.setAssetId(QStringLiteral("A1"));
+        run.data.setUserId(QStringLiteral("U1"));
+        run.data.saveRegData();
+    }
+    const QByteArray raw = fileBytes(Run(folder()).filePath());
+    QVERIFY2(raw.contains("[User%20Data]"), raw.constData());
+    QVERIFY(raw.contains("emailcheck=n"));
+    QVERIFY(
+        QDateTime::fromString(
+            savedValue(Run(folder()).filePath(), QStringLiteral("date")).toString(), Qt::TextDate)
+            .isValid());
+    // Flags that are off and an unset time-out write nothing.
+    for (const char *absent : {"betamode", "debugereg", "benchmark", "EregURL", "TimeOut"})
+        QVERIFY2(!raw.contains(QByteArray(absent) + '='), absent);
+
+    Run again(folder());
+    again.data.loadSavedRegData();
+    QCOMPARE(again.data.getCustomerType(), QStringLiteral("i"));
+    QCOMPARE(again.data.getComp(), comp);
+    QCOMPARE(again.data.getAdd1(), add1);
+    QCOMPARE(again.data.getCity(), city);
+    QCOMPARE(again.data.getState(), QStringLiteral(" CA "));
+    QCOMPARE(again.data.getAppUsage(), usage);
+    QCOMPARE(again.data.getFormattedPhone(), QStringLiteral("41-555x12"));
+    QCOMPARE(again.data.getFormattedFax(), QStringLiteral("-777"));
+    QCOMPARE(again.data.getCountry(), QString()); // present but empty: not the default
+    QCOMPARE(again.data.getCustId(), QStringLiteral("C1"));
+    QCOMPARE(again.data.getAssetId(), QStringLiteral("A1"));
+    QCOMPARE(again.data.getUserId(), QStringLiteral("U1"));
+}
+
+void TestRegDataFile::handWrittenFileLoadsAndSurvivesASave() {
+    Run run(folder());
+    QVERIFY(
+        QFile::copy(QStringLiteral(WZ_TEST_FIXTURES_DIR "/data/handwritten.ini"), run.filePath()));
+    QFile::setPermissions(run.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    run.data.setErrorNum(3);
+    run.data.loadSavedRegData();
+
+    QCOMPARE(run.data.getCustomerType(), QStringLiteral("i"));
+    QCOMPARE(run.data.getComp(), QStringLiteral("Smith, Jones & Co"));
+    QCOMPARE(run.data.getFName(), QStringLiteral("Anna")); // "FName" is another key
+    QCOMPARE(run.data.getLName(), QStringLiteral("O\"Brien"));
+    QCOMPARE(run.data.getAdd1(), QStringLiteral("Line with \\ backslash"));
+    QCOMPARE(run.data.getCity(), QString::fromUtf8("Zürich"));
+    QCOMPARE(run.data.getAppUsage(), QStringLiteral("01,03")); // unquoted commas
+    QCOMPARE(run.data.getCountry(), QStringLiteral("select"));
+    QCOMPARE(run.data.getDisplayThisPageOnly(), QStringLiteral("WZUserInfo.html"));
+    QCOMPARE(run.data.getErrorNum(), 12);
+    QCOMPARE(run.data.getErrorMsg(), QStringLiteral("Set by hand"));
+    QCOMPARE(run.data.getEregURL(), CInternalData::defaultEregURL()); // other domain
+    QCOMPARE(run.data.getTimeOut(), 60000);
+    QCOMPARE(run.data.getAssetId(), QStringLiteral("A-100"));
+    QVERIFY(!run.data.getDebugEreg());
+
+    run.data.setFName(QStringLiteral("Bea"));
+    run.data.saveRegData();
+
+    const QString path = run.filePath();
+    QSettings saved(path, QSettings::IniFormat);
+    QCOMPARE(saved.status(), QSettings::NoError);
+    QCOMPARE(saved.value("note").toString(), QStringLiteral("written by hand"));
+    QCOMPARE(saved.value("Voluntary/volnoshow").toString(), QStringLiteral("1"));
+    QCOMPARE(saved.value("Other Group/alpha").toString(), QStringLiteral("1"));
+    QCOMPARE(saved.value("Other Group/beta").toString(), QStringLiteral("two, three"));
+    saved.beginGroup(QLatin1String(kUserData));
+    QCOMPARE(saved.value("fname").toString(), QStringLiteral("Bea"));
+    QCOMPARE(saved.value("FName").toString(), QStringLiteral("Upper"));
+    QCOMPARE(saved.value("custom").toString(), QStringLiteral("kept"));
+    QCOMPARE(saved.value("displaythispageonly").toString(), QStringLiteral("WZUserInfo.html"));
+    QCOMPARE(saved.value("errorNum").toString(), QStringLiteral("12"));
+    QCOMPARE(saved.value("errorMsg").toString(), QStringLiteral("Set by hand"));
+    QCOMPARE(saved.value("TimeOut").toString(), QStringLiteral("60"));
+    const QByteArray raw = fileBytes(path);
+    // Lines the save has no business with stay as they were.
+    QVERIFY(raw.contains("EregURL=https://ereg.example.com/start"));
+    QVERIFY(raw.contains("debugereg=n"));
+}
+
+void TestRegDataFile::timeOut_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("milliseconds");
+    QTest::addColumn<QString>("afterSave");
+    QTest::newRow("60 seconds") << "60" << 60000 << "60";
+    QTest::newRow("minus 60 is 60") << "-60" << 60000 << "60";
+    // Not a time-out: the window's default applies and the line stays.
+    QTest::newRow("zero") << "0" << 0 << "0";
+    QTest::newRow("letters") << "soon" << 0 << "soon";
+    QTest::newRow("fraction") << "1.5" << 0 << "1.5";
+}
+
+void TestRegDataFile::timeOut() {
+    QFETCH(QString, text);
+    QFETCH(int, milliseconds);
+    QFETCH(QString, afterSave);
+    Run run(folder());
+    writeUserData(run.filePath(), {{"TimeOut", text}});
+    run.data.loadSavedRegData();
+    QCOMPARE(run.data.getTimeOut(), milliseconds);
+    run.data.saveRegData();
+    QCOMPARE(savedValue(run.filePath(), "TimeOut").toString(), afterSave);
+}
+
+void TestRegDataFile::diagnosticSwitches_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("afterSave");
+    QTest::newRow("debugereg Y") << "debugereg"
+                                 << "Y" << true << "y";
+    QTest::newRow("debugereg 1") << "debugereg"
+                                 << "1" << true << "y";
+    QTest::newRow("debugereg n") << "debugereg"
+                                 << "n" << false << "n";
+    QTest::newRow("debugereg yes") << "debugereg"
+                                   << "yes" << false << "yes";
+    QTest::newRow("debugereg empty") << "debugereg"
+                                     << "" << false << "";
+    QTest::newRow("benchmark y") << "benchmark"
+                                 << "y" << true << "y";
+    QTest::newRow("benchmark 2") << "benchmark"
+                                 << "2" << false << "2";
+}
+
+void TestRegDataFile::diagnosticSwitches() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(bool, on);
+    QFETCH(QString, afterSave);
+    Run run(folder());
+    writeUserData(run.filePath(), {{key, text}});
+    run.data.loadSavedRegData();
+    const bool isOn = key == "debugereg" ? run.data.getDebugEreg() : run.data.getBenchmark() == 1;
+    QCOMPARE(isOn, on);
+    run.data.saveRegData();
+    QCOMPARE(savedValue(run.filePath(), key).toString(), afterSave);
+
+    // The file can switch a diagnostic on, never off.
+    Run preset(folder());
+    preset.data.setDebugEreg(true);
+    preset.data.setBenchmark(1);
+    writeUserData(preset.filePath(), {{key, "n"}});
+    preset.data.loadOverrideSettings(QLatin1String(kUserData));
+    QVERIFY(preset.data.getDebugEreg());
+    QCOMPARE(preset.data.getBenchmark(), 1);
+}
+
+void TestRegDataFile::emailCheck_data() {
+    QTest::addColumn<QString>("text"); // null: key missing
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("missing") << QString() << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("n") << "n" << false;
+    QTest::newRow("N") << "N" << false;
+    QTest::newRow("y") << "y" << true;
+    QTest::newRow("Y") << "Y" << true;
+    QTest::newRow("any word") << "perhaps" << true;
+}
+
+void TestRegDataFile::emailCheck() {
+    QFETCH(QString, text);
+    QFETCH(bool, checked);
+    Run run(folder());
+    writeUserData(run.filePath(), {{"fname", "x"}});
+    if (!text.isNull())
+        writeUserData(run.filePath(), {{"emailcheck", text}});
+    run.data.loadSavedRegData();
+    QCOMPARE(run.data.getEmailCheck(), checked);
+    run.data.saveRegData();
+    QCOMPARE(savedValue(run.filePath(), "emailcheck").toString(),
+             checked ? QStringLiteral("y") : QStringLiteral("n"));
+}
+
+void TestRegDataFile::errorNumber_data() {
+    QTest::addColumn<QString>("text"); // null: key missing
+    QTest::addColumn<int>("errorNum");
+    QTest::newRow("12") << "12" << 12;
+    QTest::newRow("negative") << "-8" << -8;
+    QTest::newRow("letters") << "twelve" << 0;
+    QTest::newRow("empty keeps") << "" << 5;
+    QTest::newRow("missing keeps") << QString() << 5;
+}
+
+void TestRegDataFile::errorNumber() {
+    QFETCH(QString, text);
+    QFETCH(int, errorNum);
+    Run run(folder());
+    writeUserData(run.filePath(), {{"fname", "x"}});
+    if (!text.isNull())
+        writeUserData(run.filePath(), {{"errorNum", text}});
+    run.data.setErrorNum(5);
+    run.data.loadSavedRegData();
+    QCOMPARE(run.data.getErrorNum(), errorNum);
+}
+
+void TestRegDataFile::serviceAddress_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("accepted");
+    const QString domain = CInternalData::registrationDomain();
+    QTest::newRow("host below the domain")
+        << QStringLiteral("https://test.") + domain + QStringLiteral("/start") << true;
+    QTest::newRow("other domain") << "https://ereg.example.com/start" << false;
+    QTest::newRow("bare domain") << QStringLiteral("https://") + domain + QStringLiteral("/x")
+                                 << false;
+}
+
+void TestRegDataFile::serviceAddress() {
+    QFETCH(QString, address);
+    QFETCH(bool, accepted);
+    Run run(folder());
+    writeUserData(run.filePath(), {{"EregURL", address}});
+    run.data.loadSavedRegData();
+    QCOMPARE(run.data.getEregURL(), accepted ? address : CInternalData::defaultEregURL());
+    run.data.saveRegData();
+    // Saved back when accepted; a refused line stays as it was.
+    QCOMPARE(savedValue(run.filePath(), "EregURL").toString(), address);
+}
+
+void TestRegDataFile::identifiersKeepTheirValueWhenMissing() {
+    Run run(folder());
+    writeUserData(run.filePath(), {{"userid", "U-file"}, {"assetid", ""}});
+    run.data.setAssetId(QStringLiteral("A-held"));
+    run.data.setUserId(QStringLiteral("U-held"));
+    run.data.loadSavedRegData();
+    QCOMPARE(run.data.getAssetId(), QStringLiteral("A-held"));
+    QCOMPARE(run.data.getUserId(), QStringLiteral("U-file"));
+}
+
+void TestRegDataFile::betaDataAndFinalRelease_data() {
+    QTest::addColumn<QString>("betamode");
+    QTest::addColumn<QChar>("release");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("beta");
+    QTest::newRow("y, pre-release build") << "y" << QChar('B') << true << true;
+    QTest::newRow("y, final build") << "y" << QChar('F') << false << false;
+    // Only the exact "y" marks the file; a number still sets the flag.
+    QTest::newRow("Y, final build") << "Y" << QChar('F') << true << false;
+    QTest::newRow("1, final build") << "1" << QChar('F') << true << true;
+    QTest::newRow("0, pre-release build") << "0" << QChar('B') << true << false;
+}
+
+void TestRegDataFile::betaDataAndFinalRelease() {
+    QFETCH(QString, betamode);
+    QFETCH(QChar, release);
+    QFETCH(bool, loaded);
+    QFETCH(bool, beta);
+    Run run(folder(), QStringLiteral("en_US"), release);
+    writeUserData(run.filePath(), {{"fname", "Saved"}, {"betamode", betamode}});
+    QCOMPARE(run.data.isBetaDataFile(run.filePath()), betamode == "y");
+    run.data.loadSavedRegData();
+    // Ignored data leaves the reset values, not the load defaults.
+    QCOMPARE(run.data.getFName(), loaded ? QStringLiteral("Saved") : QString());
+    QCOMPARE(run.data.getCustomerType(), loaded ? QStringLiteral("c") : QString());
+    QCOMPARE(run.data.getBetaMode(), beta);
+    if (beta) {
+        run.data.saveRegData();
+        QCOMPARE(savedValue(run.filePath(), "betamode").toString(), QStringLiteral("y"));
+    }
+}
+
+void TestRegDataFile::englishPreReleaseFallback_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QChar>("release");
+    QTest::addColumn<QString>("englishBeta");
+    QTest::addColumn<bool>("fallback");
+    QTest::newRow("German pre-release") << "de_DE" << QChar('B') << "y" << true;
+    QTest::newRow("German final") << "de_DE" << QChar('F') << "y" << false;
+    QTest::newRow("English file not beta") << "de_DE" << QChar('B') << "n" << false;
+    QTest::newRow("English run") << "EN_us" << QChar('B') << "y" << false;
+}
+
+void TestRegDataFile::englishPreReleaseFallback() {
+    QFETCH(QString, locale);
+    QFETCH(QChar, release);
+    QFETCH(QString, englishBeta);
+    QFETCH(bool, fallback);
+    Run run(folder(), locale, release);
+    const QString english = run.data.getDataFolder() + run.context.getDefaultRegDataFileName();
+    QVERIFY(english != run.filePath());
+    writeUserData(
+        english,
+        {{"betamode", englishBeta}, {"fname", "English"}, {"assetid", "A-en"}, {"debugereg", "y"}});
+    run.data.loadSavedRegData();
+    QCOMPARE(run.data.getFName(), fallback ? QStringLiteral("English") : QString());
+    QCOMPARE(run.data.getAssetId(), fallback ? QStringLiteral("A-en") : QString());
+    QCOMPARE(run.data.getDebugEreg(), fallback);
+    QCOMPARE(run.data.getBetaMode(), fallback);
+    if (!fallback)
+        QCOMPARE(run.data.getCountry(), QStringLiteral("select"));
+
+    // The run's own file is the one saved; the English file is left alone.
+    const QByteArray englishBefore = fileBytes(english);
+    run.data.saveRegData();
+    QVERIFY(QFile::exists(run.filePath()));
+    QCOMPARE(fileBytes(english), englishBefore);
+}
+
+void TestRegDataFile::voluntaryChoiceIsItsOwnGroup() {
+    Run run(folder());
+    QVERIFY(run.data.setVolNoShow(QStringLiteral("1")));
+    run.data.setFName(QStringLiteral("Ann"));
+    run.data.saveRegData();
+    QCOMPARE(savedValue(run.filePath(), "volnoshow", "Voluntary").toString(), QStringLiteral("1"));
+    QVERIFY(!savedValue(run.filePath(), "volnoshow").isValid());
+    QCOMPARE(run.data.readSetting("Voluntary", "volnoshow", "d"), QStringLiteral("1"));
+    QCOMPARE(run.data.readSetting("Voluntary", "missing", "d"), QStringLiteral("d"));
+}
+
+void TestRegDataFile::killedWriterLeavesAWholeFile() {
+    const QString path = Run(folder()).filePath();
+    {
+        // A large other group makes every save long enough to be cut.
+        QSettings settings(path, QSettings::IniFormat);
+        for (int i = 0; i < kBulkKeys; ++i)
+            settings.setValue(QStringLiteral("Bulk/key%1").arg(i), QString(120, QLatin1Char('b')));
+    }
+    for (int round = 0; round < 12; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WZ_SAVE_LOOP_FOLDER"), folder());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForStarted());
+        // Let it finish a few saves, then kill it at a varying moment.
+        int lines = 0;
+        while (lines < 2 + round % 3 && child.waitForReadyRead(10000))
+            lines += child.readAll().count('\n');
+        QVERIFY2(lines >= 2, "the child did not save");
+        if (const int pause = round * 3 % 17)
+            QTest::qSleep(pause);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        // A kill right after the lock was created leaves it empty; the next
+        // run comes later, when such a lock is plainly abandoned.
+        backdateLock(path);
+
+        QSettings settings(path, QSettings::IniFormat);
+        QCOMPARE(settings.status(), QSettings::NoError);
+        QCOMPARE(settings.value("Bulk/key0").toString(), QString(120, QLatin1Char('b')));
+        QCOMPARE(settings.value(QStringLiteral("Bulk/key%1").arg(kBulkKeys - 1)).toString(),
+                 QString(120, QLatin1Char('b')));
+        settings.beginGroup(QLatin1String(kUserData));
+        QCOMPARE(settings.childKeys().size(), kSavedKeys);
+        const int n = settings.value("fname").toString().mid(3).toInt();
+        QCOMPARE(settings.value("fname").toString(), QStringLiteral("run%1").arg(n));
+        QCOMPARE(settings.value("city").toString(), QString(n % 2 ? 20 : 2000, QLatin1Char('c')));
+    }
+    Run run(folder());
+    run.data.setFName(QStringLiteral("after"));
+    run.data.saveRegData();
+    QCOMPARE(savedValue(path, "fname").toString(), QStringLiteral("after"));
+}
+
+void TestRegDataFile::abandonedEmptyLockDoesNotStallASave() {
+    Run run(folder());
+    const QString lock = run.filePath() + QStringLiteral(".lock");
+    QFile empty(lock);
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    backdateLock(run.filePath());
+    QElapsedTimer timer;
+    timer.start();
+    run.data.setFName(QStringLiteral("saved"));
+    run.data.saveRegData();
+    QVERIFY2(timer.elapsed() < 5000, "the save waited for the abandoned lock");
+    QCOMPARE(savedValue(run.filePath(), "fname").toString(), QStringLiteral("saved"));
+    QVERIFY(!QFile::exists(lock));
+}
+
+int main(int argc, char **argv) {
+    const QString loopFolder = qEnvironmentVariable("WZ_SAVE_LOOP_FOLDER");
+    if (!loopFolder.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return saveForever(loopFolder);
+    }
+    QCoreApplication app(argc, argv);
+    TestRegDataFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_regdatafile.moc"

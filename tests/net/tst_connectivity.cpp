@@ -1,0 +1,352 @@
+// The connectivity probe against fakes on loopback: the interface table and
+// the clock come from the probe's seams, servers and proxies from
+// FakeHttpProxy. No test reaches beyond 127.0.0.1.
+#include "DialogWatcher.h"
+#include "FakeHttpProxy.h"
+
+#include "core/WizardContext.h"
+#include "net/ProbeEnvironment.h"
+#include "platform/InternetSettings.h"
+#include "platform/WinHttpProxy.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QNetworkInterface>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const int UpRunning = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
+const WZInterfaceEntry Loopback{QStringLiteral("00:00:00:00:00:00"),
+                                UpRunning | QNetworkInterface::IsLoopBack};
+const WZInterfaceEntry Ethernet{QStringLiteral("02:00:00:00:00:01"),
+                                UpRunning | QNetworkInterface::CanBroadcast};
+const QString TunnelHost = QStringLiteral("probe.test");
+
+quint16 closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort(); // closed again when server goes
+}
+
+QByteArray fixture(const char *name) {
+    QFile file(QStringLiteral(WZ_TEST_FIXTURES_DIR "/net/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", name);
+    return file.readAll();
+}
+} // namespace
+
+Q_DECLARE_METATYPE(QList<WZInterfaceEntry>)
+
+class TestConnectivity : public QObject {
+    Q_OBJECT
+    QList<WZInterfaceEntry> mInterfaces;
+    QTime mNow;
+    QSslConfiguration mDefaultSsl;
+
+    void detectWithoutProxy(CWizardContext &context) {
+        WZInternetSettings::setTestValues({});
+        context.detectProxy();
+        QCOMPARE(context.getProxyMode(), 0);
+    }
+    void detectManualProxy(CWizardContext &context, quint16 port) {
+        WZInternetSettings::setTestValues(
+            {{"ProxyEnable", 1}, {"ProxyServer", QStringLiteral("127.0.0.1:%1").arg(port)}});
+        context.detectProxy();
+        QCOMPARE(context.getProxyMode(), 1);
+        WZProbeEnvironment::setTunnelHost(TunnelHost);
+    }
+    static void fillAndConfirm(QDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("IDS_UserName"))
+            ->setText(QStringLiteral("alice"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("IDS_Password"))
+            ->setText(QStringLiteral("s3cret"));
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    }
+
+private slots:
+    void initTestCase() { mDefaultSsl = QSslConfiguration::defaultConfiguration(); }
+
+    void init() {
+        mInterfaces = {Loopback, Ethernet};
+        mNow = QTime(10, 0, 0);
+        WZProbeEnvironment::resetAll();
+        WZProbeEnvironment::setInterfaceSource([this] { return mInterfaces; });
+        WZProbeEnvironment::setClock([this] { return mNow; });
+        // Should a test forget its target, the probe still stays on loopback.
+        WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), closedPort());
+        WZWinHttp::resetForTest();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+
+    void cleanup() {
+        WZProbeEnvironment::resetAll();
+        WZInternetSettings::clearTestValues();
+        WZWinHttp::resetForTest();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        QSslConfiguration::setDefaultConfiguration(mDefaultSsl);
+    }
+
+    void noInterfaceUp_data() {
+        QTest::addColumn<QList<WZInterfaceEntry>>("interfaces");
+        QTest::newRow("only loopback") << QList<WZInterfaceEntry>{Loopback};
+        QTest::newRow("ethernet down")
+            << QList<WZInterfaceEntry>{Loopback, {Ethernet.hardwareAddress, 0}};
+        QTest::newRow("up but not running") << QList<WZInterfaceEntry>{
+            Loopback, {Ethernet.hardwareAddress, QNetworkInterface::IsUp}};
+        QTest::newRow("not valid")
+            << QList<WZInterfaceEntry>{Loopback, {Ethernet.hardwareAddress, UpRunning, false}};
+    }
+    void noInterfaceUp() {
+        QFETCH(QList<WZInterfaceEntry>, interfaces);
+        FakeHttpProxy server;
+        WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), server.port());
+        CWizardContext context;
+        detectWithoutProxy(context);
+        DialogWatcher watcher;
+
+        // A good probe first, so "offline" must come from the table alone.
+        QVERIFY(context.testConnectivity());
+        QTRY_COMPARE(server.connectionCount(), 1);
+        const int dialogsBefore = watcher.dialogs();
+
+        mInterfaces = interfaces;
+        QVERIFY(!context.testConnectivity());
+        QCOMPARE(context.getConnectivity(), 0);
+        QVERIFY(!context.isLastTestFailed());
+        QCOMPARE(watcher.dialogs(), dialogsBefore);
+        QTest::qWait(50);
+        QCOMPARE(server.connectionCount(), 1);
+    }
+
+    void directProbeIsCachedUntilInterfacesChange() {
+        FakeHttpProxy server;
+        WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), server.port());
+        CWizardContext context;
+        detectWithoutProxy(context);
+        DialogWatcher watcher;
+
+        QVERIFY(context.testConnectivity());
+        QCOMPARE(context.getConnectivity(), 1);
+        QVERIFY(!context.isLastTestFailed());
+        QCOMPARE(watcher.waitDialogs, 1);
+        QTRY_COMPARE(server.connectionCount(), 1);
+
+        // Unchanged table: the cached answer, no traffic, no dialog.
+        QVERIFY(context.testConnectivity());
+        QTest::qWait(50);
+        QCOMPARE(server.connectionCount(), 1);
+        QCOMPARE(watcher.waitDialogs, 1);
+
+        // A cable plugged in: new flags force a probe right away.
+        mInterfaces[1].flags |= QNetworkInterface::CanMulticast;
+        QVERIFY(context.testConnectivity());
+        QTRY_COMPARE(server.connectionCount(), 2);
+        QCOMPARE(watcher.waitDialogs, 2);
+
+        // A later interface with the same address replaces the earlier one.
+        mInterfaces.append({Ethernet.hardwareAddress, mInterfaces[1].flags});
+        QVERIFY(context.testConnectivity());
+        QTest::qWait(50);
+        QCOMPARE(server.connectionCount(), 2);
+
+        // reset forgets the answer and the table.
+        context.reset();
+        QCOMPARE(context.getConnectivity(), -1);
+        QVERIFY(context.testConnectivity());
+        QTRY_COMPARE(server.connectionCount(), 3);
+        QCOMPARE(watcher.stuck, 0);
+    }
+
+    void failedProbeIsRetriedAfterThirtySeconds() {
+        CWizardContext context;
+        detectWithoutProxy(context);
+        DialogWatcher watcher;
+
+        QVERIFY(!context.testConnectivity());
+        QCOMPARE(context.getConnectivity(), 0);
+        QVERIFY(context.isLastTestFailed());
+        QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 0));
+
+        // The network comes back, but within 30 s the failure is kept.
+        FakeHttpProxy server;
+        WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), server.port());
+        mNow = QTime(10, 0, 29);
+        QVERIFY(!context.testConnectivity());
+        QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 0));
+        QTest::qWait(50);
+        QCOMPARE(server.connectionCount(), 0);
+
+        mNow = QTime(10, 0, 30);
+        QVERIFY(context.testConnectivity());
+        QCOMPARE(context.getConnectivity(), 1);
+        QVERIFY(!context.isLastTestFailed());
+        QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 30));
+        QTRY_COMPARE(server.connectionCount(), 1);
+        QCOMPARE(watcher.stuck, 0);
+    }
+
+    void closingTheWaitDialogIsAFailure() {
+        // Someone else's application proxy that never answers keeps the
+        // probe waiting; the user closes the dialog.
+        FakeHttpProxy silent(FakeHttpProxy::Mode::Silent);
+        CWizardContext context;
+        detectWithoutProxy(context);
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), silent.port()));
+        WZProbeEnvironment::setDirectTarget(TunnelHost, 80);
+        DialogWatcher watcher;
+        watcher.closeWaitDialog = true;
+
+        QVERIFY(!context.testConnectivity());
+        QCOMPARE(watcher.waitDialogs, 1);
+        QVERIFY(context.isLastTestFailed());
+        QCOMPARE(silent.connectTargets(), QStringList{TunnelHost + QStringLiteral(":80")});
+    }
+
+    void autoConfiguredProxyNeedsNoProbe() {
+        QTemporaryDir dir;
+        QFile pac(dir.filePath(QStringLiteral("proxy.pac")));
+        QVERIFY(pac.open(QIODevice::WriteOnly));
+        pac.write("function FindProxyForURL(url, host) { return 'PROXY pac.test:3128'; }");
+        pac.close();
+        WZInternetSettings::setTestValues(
+            {{"ProxyEnable", 0},
+             {"AutoConfigURL", QUrl::fromLocalFile(pac.fileName()).toString()}});
+        CWizardContext context;
+        context.detectProxy();
+        QCOMPARE(context.getProxyMode(), 2);
+        DialogWatcher watcher;
+
+        mInterfaces = {Loopback}; // even with the network down
+        QVERIFY(context.testConnectivity());
+        QCOMPARE(context.getConnectivity(), 1);
+        QCOMPARE(watcher.dialogs(), 0);
+    }
+
+    void proxiedProbeTunnelsToTheProxyItself() {
+        FakeHttpProxy proxy(FakeHttpProxy::Mode::Accept);
+        CWizardContext context;
+        detectManualProxy(context, proxy.port());
+        DialogWatcher watcher;
+
+        QVERIFY(context.testConnectivity());
+        QCOMPARE(context.getConnectivity(), 1);
+        QCOMPARE(proxy.connectTargets(),
+                 QStringList{TunnelHost + QLatin1Char(':') + QString::number(proxy.port())});
+        QCOMPARE(watcher.credentialDialogs, 0);
+        // Connected with no demand for credentials.
+        QVERIFY(!context.isProxyAuthenticated());
+
+        const int connections = proxy.connectionCount();
+        QVERIFY(context.testConnectivity());
+        QTest::qWait(50);
+        QCOMPARE(proxy.connectionCount(), connections);
+        QCOMPARE(watcher.waitDialogs, 1);
+    }
+
+    void proxyDemandsCredentials_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QStringList>("received");
+        QTest::newRow("confirmed") << true << QStringList{QStringLiteral("alice:s3cret")};
+        QTest::newRow("refused") << false << QStringList();
+    }
+    void proxyDemandsCredentials() {
+        QFETCH(bool, confirm);
+        QFETCH(QStringList, received);
+        FakeHttpProxy proxy(FakeHttpProxy::Mode::RequireBasic);
+        CWizardContext context;
+        detectManualProxy(context, proxy.port());
+        DialogWatcher watcher;
+        if (confirm)
+            watcher.onCredentials = fillAndConfirm;
+
+        QVERIFY(context.testConnectivity());
+        QCOMPARE(context.getConnectivity(), 1);
+        QVERIFY(!context.isLastTestFailed());
+        QVERIFY(context.isProxyAuthenticated());
+        QCOMPARE(watcher.credentialDialogs, 1);
+        QCOMPARE(watcher.credentialTitles,
+                 QStringList{QStringLiteral("Connect to 127.0.0.1:%1").arg(proxy.port())});
+        QCOMPARE(proxy.credentials(), received);
+
+        // The cached answer: no connection, no dialog.
+        const int connections = proxy.connectionCount();
+        QVERIFY(context.testConnectivity());
+        QTest::qWait(50);
+        QCOMPARE(proxy.connectionCount(), connections);
+        QCOMPARE(watcher.credentialDialogs, 1);
+        QCOMPARE(watcher.waitDialogs, 1);
+        QCOMPARE(watcher.stuck, 0);
+    }
+
+    void secureFallback_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("trustCa");
+        QTest::addColumn<QString>("secureHost");
+        QTest::addColumn<bool>("expected");
+        const int tls = int(FakeHttpProxy::Mode::TunnelTls);
+        const QString host = QStringLiteral("secure.wz.test");
+        QTest::newRow("request sent") << tls << true << host << true;
+        QTest::newRow("certificate not trusted") << tls << false << host << false;
+        QTest::newRow("certificate for another host")
+            << tls << true << QStringLiteral("other.wz.test") << false;
+        QTest::newRow("proxy refuses every tunnel")
+            << int(FakeHttpProxy::Mode::Refuse) << true << host << false;
+        QTest::newRow("proxy port closed") << -1 << true << host << false;
+    }
+    void secureFallback() {
+        QFETCH(int, mode);
+        QFETCH(bool, trustCa);
+        QFETCH(QString, secureHost);
+        QFETCH(bool, expected);
+
+        std::unique_ptr<FakeHttpProxy> proxy;
+        quint16 port = closedPort();
+        if (mode >= 0) {
+            proxy = std::make_unique<FakeHttpProxy>(FakeHttpProxy::Mode(mode));
+            proxy->setTlsIdentity(QSslCertificate(fixture("server.pem")),
+                                  QSslKey(fixture("server.key"), QSsl::Rsa));
+            port = proxy->port();
+        }
+        if (trustCa) {
+            QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+            ssl.addCaCertificate(QSslCertificate(fixture("ca.pem")));
+            QSslConfiguration::setDefaultConfiguration(ssl);
+        }
+        WZProbeEnvironment::setSecureTarget(secureHost, 443);
+        CWizardContext context;
+        detectManualProxy(context, port);
+        DialogWatcher watcher;
+        mNow = QTime(11, 0, 0);
+
+        QCOMPARE(context.testConnectivity(), expected);
+        QCOMPARE(context.getConnectivity(), expected ? 1 : 0);
+        QCOMPARE(context.isLastTestFailed(), !expected);
+        if (!expected)
+            QCOMPARE(context.getLastFailureTime(), QTime(11, 0, 0));
+        if (proxy) {
+            const QString probeTarget = TunnelHost + QLatin1Char(':') + QString::number(port);
+            QCOMPARE(proxy->connectTargets().value(0), probeTarget);
+            QCOMPARE(proxy->connectTargets().value(1), secureHost + QStringLiteral(":443"));
+            if (expected) {
+                QTRY_COMPARE(proxy->tunnelRequests().size(), 1);
+                const QString head = proxy->tunnelRequests().constFirst();
+                QVERIFY2(head.startsWith(QLatin1String("GET / HTTP/1.1\r\n")), qPrintable(head));
+                QVERIFY(head.contains(QLatin1String("\r\nUser-Agent: Pellomar")));
+            } else {
+                QVERIFY(proxy->tunnelRequests().isEmpty());
+            }
+        }
+        QCOMPARE(watcher.stuck, 0);
+    }
+};
+
+QTEST_MAIN(TestConnectivity)
+#include "tst_connectivity.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QTcpServer>
+
+// A small HTTP/1.0 server on 127.0.0.1 (port chosen by the system) for tests.
+// Paths are answered from a table; every request is recorded. Each answer
+// closes its connection.
+class CLoopbackHttpServer : public QObject {
+    Q_OBJECT
+public:
+    struct Response {
+        int status = 200;
+        QByteArray contentType = "text/html; charset=utf-8";
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+    };
+    struct Request {
+        QByteArray method;
+        QByteArray path;                       // with its query
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+    };
+
+    explicit CLoopbackHttpServer(QObject *parent = nullptr);
+    bool isListening() const { return mServer.isListening(); }
+    quint16 port() const { return mServer.serverPort(); }
+    // "http://127.0.0.1:<port>" followed by path.
+    QString url(const QString &path) const;
+
+    // Answers path (without its query) with response; unknown paths get 404.
+    void setResponse(const QByteArray &path, const Response &response);
+    void setResponse(const QByteArray &path, int status, const QByteArray &body);
+    const QList<Request> &requests() const { return mRequests; }
+    int requestCount(const QByteArray &path) const;
+    void clearRequests() { mRequests.clear(); }
+
+signals:
+    void requestReceived(const CLoopbackHttpServer::Request &request);
+
+private:
+    void onConnection();
+    void onReadyRead(QTcpSocket *socket);
+
+    QTcpServer mServer;
+    QHash<QByteArray, Response> mResponses;
+    QList<Request> mRequests;
+    QHash<QTcpSocket *, QByteArray> mBuffers;
+};
