@@ -229,13 +229,19 @@ bool WZPacScript::findProxyForUrl(const QString &script, const QString &url, con
         return false;
     if (engine.evaluate(script).isError())
         return false;
-    QJSValue find = engine.globalObject().property(QStringLiteral("FindProxyForURL"));
-    if (!find.isCallable())
+    if (!engine.globalObject().property(QStringLiteral("FindProxyForURL")).isCallable())
         return false;
-    const QJSValue result = find.call({QJSValue(url), QJSValue(host)});
-    if (result.isError() || result.isUndefined() || result.isNull())
+    // A thrown value that is no Error object would look like an answer.
+    QJSValue call = engine.evaluate(QStringLiteral(
+        "(function (url, host) { try { return { answer: FindProxyForURL(url, host) }; }"
+        " catch (e) { return null; } })"));
+    const QJSValue result = call.call({QJSValue(url), QJSValue(host)});
+    if (!result.isObject() || result.isError())
         return false;
-    *answer = result.toString();
+    const QJSValue value = result.property(QStringLiteral("answer"));
+    if (value.isUndefined() || value.isNull())
+        return false;
+    *answer = value.toString();
     return true;
 }
 

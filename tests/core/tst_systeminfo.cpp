@@ -174,6 +174,9 @@ private slots:
             << intel << "AMD";
         QTest::newRow("all 48 bytes used")
             << true << 0x80000004u << QByteArray(48, 'b') << intel << QString(48, 'b');
+        QTest::newRow("brand from the first brand leaf on")
+            << true << 0x80000002u << QByteArray("Lowest Leaf CPU").leftJustified(48, 0) << intel
+            << "Lowest Leaf CPU";
         QTest::newRow("vendor when no brand leaves")
             << true << 0x80000001u << QByteArray(48, 'b') << QByteArray("AuthenticAMD")
             << "AuthenticAMD";

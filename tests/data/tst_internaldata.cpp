@@ -494,6 +494,8 @@ void TestInternalData::eregUrl_data() {
     QTest::newRow("backslashes") << "https:\\\\ereg.%D\\prodreg\\x" << true;
     QTest::newRow("mixed slashes") << "https:/\\ereg.%D/x" << false;
     QTest::newRow("outer blanks") << "  https://ereg.%D/x\t" << true;
+    QTest::newRow("full-width scheme")
+        << QString::fromUtf16(u"\xff48\xff54\xff54\xff50\xff53\xff1a//ereg.%D/x") << true;
     QTest::newRow("bare domain") << "https://%D/x" << false;
     QTest::newRow("other domain") << "https://ereg.example.com/x" << false;
     QTest::newRow("domain as label") << "https://ereg.%D.example.com/x" << false;

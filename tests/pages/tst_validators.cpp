@@ -301,6 +301,8 @@ void TestValidators::japaneseFields_data() {
     QTest::newRow("kanji, ASCII letter")     << (Kanji + "A") << false << false << true  << true  << true  << false << false;
     QTest::newRow("kanji, ASCII digit")      << (Kanji + "1") << false << false << true  << true  << true  << false << false;
     QTest::newRow("kanji, wide digit")       << (Kanji + wide("1")) << false << false << false << false << false << false << false;
+    // A digit of another script lies inside the city class; only the wide-digit test refuses it.
+    QTest::newRow("kanji, Arabic-Indic digit") << (Kanji + u(0x0663)) << false << false << false << false << false << false << false;
     QTest::newRow("half-width kana")  << HalfKana         << false << false << false << false << false << false << false;
     QTest::newRow("katakana")         << Katakana         << true  << true  << true  << false << true  << false << true;
     QTest::newRow("katakana, ideographic blank") << (Katakana + ws + Katakana) << true << true << true << false << true << false << true;
@@ -367,6 +369,8 @@ void TestValidators::postalCodes_data() {
     QTest::newRow("JP eight digits")    << "12345678"       << true  << false << false;
     QTest::newRow("JP full-width")      << wide("123-4567") << true  << false << false;
     QTest::newRow("JP full-width plain") << wide("1234567") << true  << false << false;
+    // Seven ASCII digits satisfy the digit count; the eighth, full-width, must still refuse it.
+    QTest::newRow("JP full-width eighth digit") << ("1234567" + wide("8")) << true << false << false;
     QTest::newRow("empty")              << ""               << false << false << false;
     QTest::newRow("too short")          << "12"             << false << false << false;
     QTest::newRow("ten")                << "1234567890"     << true  << false << false;

@@ -1,0 +1,132 @@
+#pragma once
+
+// Shared by the suites of the generated documents: a run with a context and
+// a record over a data folder of its own, and byte-exact golden comparison.
+
+#include <QtTest>
+
+#include "BuildSettings.h"
+#include "core/WizardContext.h"
+#include "data/InternalData.h"
+#include "platform/LocalTimeInfo.h"
+#include "platform/PlatformSystemInfo.h"
+
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <utility>
+
+namespace wzdoc {
+
+// Linux has no version record, so the three system texts are "Undetermined";
+// the stand-in makes that independent of the machine.
+class NoVersionRecord : public CPlatformSystemInfo {
+public:
+    bool queryVersion(WZOsVersionInfo &) const override { return false; }
+};
+
+inline const NoVersionRecord &noVersionRecord() {
+    static const NoVersionRecord instance;
+    return instance;
+}
+
+struct Run {
+    Run() {
+        CPlatformSystemInfo::setInstance(&noVersionRecord());
+        context = std::make_unique<CWizardContext>();
+        CPlatformSystemInfo::setInstance(nullptr);
+        context->setInternalData(&data);
+        data.setContext(context.get());
+        context->reset();
+        data.reset();
+        context->setProductInfo(QStringLiteral("PEL"), QStringLiteral("2027"), QStringLiteral("1"),
+                                QStringLiteral("0"));
+        data.setDataFolder(dir.path());
+    }
+    QString dataFolder() const { return data.getDataFolder(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<CWizardContext> context;
+    CInternalData data;
+};
+
+inline QByteArray readBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The text of a file that starts with FF FE and is UTF-16LE after it.
+inline QString utf16Text(const QByteArray &bytes) {
+    if (!bytes.startsWith("\xFF\xFE"))
+        return QStringLiteral("<no FF FE>");
+    return QTextCodec::codecForName("UTF-16LE")->toUnicode(bytes.mid(2));
+}
+
+enum class Encoding { Utf16WithMark, Utf8 };
+
+inline QString decode(const QByteArray &bytes, Encoding encoding) {
+    return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : utf16Text(bytes);
+}
+
+inline QByteArray encode(const QString &text, Encoding encoding) {
+    if (encoding == Encoding::Utf8)
+        return text.toUtf8();
+    QTextCodec::ConverterState noMark(QTextCodec::IgnoreHeader);
+    QTextCodec *codec = QTextCodec::codecForName("UTF-16LE");
+    return QByteArray("\xFF\xFE", 2) + codec->fromUnicode(text.constData(), text.size(), &noMark);
+}
+
+using Substitutions = QList<std::pair<QString, QString>>;
+
+// Build-dependent parts of a golden file are written as {{NAME}}.
+inline Substitutions buildSubstitutions() {
+    return {{QStringLiteral("{{EREGURL}}"), CInternalData::defaultEregURL()},
+            {QStringLiteral("{{MAKERWEB}}"), QString::fromUtf8(BuildSettings::MakerWebAddress)}};
+}
+
+// Compares the file with the golden one byte for byte; on a difference the
+// message names the first line that differs.
+inline bool matchesGolden(const QString &actualPath, const QString &goldenName, Encoding encoding,
+                          Substitutions substitutions, QString *message) {
+    const QByteArray golden =
+        readBytes(QStringLiteral(WZ_TEST_FIXTURES_DIR "/documents/") + goldenName);
+    if (golden.isEmpty()) {
+        *message = QStringLiteral("golden file missing: ") + goldenName;
+        return false;
+    }
+    QString expectedText = decode(golden, encoding);
+    substitutions += buildSubstitutions();
+    for (const auto &s : substitutions)
+        expectedText.replace(s.first, s.second);
+    const QByteArray expected = encode(expectedText, encoding);
+    const QByteArray actual = readBytes(actualPath);
+    if (actual == expected)
+        return true;
+    const QStringList want = expectedText.split(QStringLiteral("\r\n"));
+    const QStringList got = decode(actual, encoding).split(QStringLiteral("\r\n"));
+    for (int i = 0; i < qMax(want.size(), got.size()); ++i) {
+        const QString w = want.value(i, QStringLiteral("<none>"));
+        const QString g = got.value(i, QStringLiteral("<none>"));
+        if (w != g) {
+            *message = QStringLiteral("%1: line %2 differs\n  expected: %3\n  actual:   %4")
+                           .arg(goldenName)
+                           .arg(i + 1)
+                           .arg(w, g);
+            return false;
+        }
+    }
+    *message = goldenName + QStringLiteral(": same lines, different bytes: expected ") +
+               QString::fromLatin1(expected.left(12).toHex(' ')) + QStringLiteral(", actual ") +
+               QString::fromLatin1(actual.left(12).toHex(' '));
+    return false;
+}
+
+} // namespace wzdoc
+
+#define WZ_COMPARE_GOLDEN(actualPath, goldenName, encoding, ...)                                   \
+    do {                                                                                           \
+        QString wzGoldenMessage;                                                                   \
+        QVERIFY2(                                                                                  \
+            wzdoc::matchesGolden(actualPath, goldenName, encoding, __VA_ARGS__, &wzGoldenMessage), \
+            qPrintable(wzGoldenMessage));                                                          \
+    } while (false)

@@ -1,0 +1,287 @@
+#include "DocumentTestSupport.h"
+
+#include <QSettings>
+
+using namespace wzdoc;
+
+namespace {
+
+QString infoPath(const Run &run) {
+    return run.dataFolder() + run.context->getRegInfoFileName();
+}
+
+void fixClock(const QDateTime &local, int biasMinutes) {
+    wzplatform::setLocalTimeInfoOverride(wzplatform::LocalTimeInfo{local, biasMinutes});
+}
+
+QString writePage(Run &run) {
+    if (run.context->createRegInfoFile() != 0)
+        return QStringLiteral("<not written>");
+    return utf16Text(readBytes(infoPath(run)));
+}
+
+// The reseller has no setter: it only ever comes from the data file.
+void loadDealer(Run &run, const QString &dealer) {
+    run.data.initDataFilePath();
+    {
+        QSettings file(run.dataFolder() + run.context->getRegDataFileName(), QSettings::IniFormat);
+        file.setValue("User Data/dealer", dealer);
+    }
+    run.data.loadRegData("User Data");
+}
+
+const char *const R = "\t\t<tr><td align=left id=1 width=15%>";
+
+} // namespace
+
+class TestRegInfoFile : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { wzplatform::setLocalTimeInfoOverride(std::nullopt); }
+
+    void japaneseCompany() {
+        Run run;
+        fixClock(QDateTime(QDate(2027, 3, 4), QTime(5, 6, 59)), -540);
+        run.context->setProductName("Pellomar Studio");
+        run.context->setReqType(4);
+        run.data.setComponentVersion("1.0.0");
+        run.data.setCustomerType("c");
+        run.data.setCountry("JP");
+        run.data.setCountryLong("Japan");
+        run.data.setComp("A&B <Kobe>");
+        run.data.setCustId("C-77");
+        run.data.setDept("R&D");
+        run.data.setCompKat(QString::fromUtf8("コウベ"));
+        run.data.setZip("650-0001");
+        run.data.setState("28");
+        run.data.setStateLong("Hyogo");
+        run.data.setFormStPrRegData("Prefecture:");
+        run.data.setCity("Kobe");
+        run.data.setAdd1("1-2-3 Chuo");
+        run.data.setAdd2("Sannomiya");
+        run.data.setSal("Mr");
+        run.data.setSalLong("Mr.");
+        run.data.setFName("Taro");
+        run.data.setLName("Yamada");
+        run.data.setPhoneParts("078", "555", "");
+        run.data.setFaxParts("078", "556", "");
+        run.data.setEmail("taro@example.jp");
+        run.data.setAppUsageLong("Design");
+        run.data.setAssetId("A-9");
+        run.data.setFormWebData("www.morvane.co.jp/register");
+        run.data.setFormEmailData("reg@morvane.jp");
+        run.data.setFormFaxData("03-1234");
+        run.data.setFormMailDataRegister("PO Box 1<br>Tokyo");
+        run.data.setFormMailData("Office<br>Osaka");
+        run.data.setFormCallData("03-5555");
+        QCOMPARE(run.context->createRegInfoFile(), 0);
+        WZ_COMPARE_GOLDEN(infoPath(run), "RegInfo-jp-company.html", Encoding::Utf16WithMark,
+                          {{"{{PATH}}", infoPath(run)}});
+    }
+
+    void individualOutsideJapan() {
+        Run run;
+        fixClock(QDateTime(QDate(2027, 12, 31), QTime(23, 59)), 300);
+        loadDealer(run, "Acme Resellers");
+        run.context->setProductName("Pellomar Studio");
+        run.context->setReqType(5);
+        run.data.setComponentVersion("2.5");
+        run.data.setCustomerType("i");
+        run.data.setCountry("US");
+        run.data.setCountryLong("United States");
+        run.data.setSal("select");
+        run.data.setSalLong("Select");
+        run.data.setFName("Ann <b>");
+        run.data.setLName("O'Neil & Co");
+        run.data.setAdd1("1 Main St");
+        run.data.setAdd3("Suite 3");
+        run.data.setCity("Springfield");
+        run.data.setState("IL");
+        run.data.setStateLong("Illinois");
+        run.data.setFormStPrRegData("State/Province:");
+        run.data.setZip("62701");
+        run.data.setPhoneParts("217", "555", "");
+        run.data.setDept("Sales");
+        run.data.setFormWebData("HTTPS://reg.morvane.com/us");
+        run.data.setFormFaxData("1-800-FAX");
+        run.data.setFormMailData("Morvane Inc.<br>Boston<br>MA");
+        QCOMPARE(run.context->createRegInfoFile(), 0);
+        WZ_COMPARE_GOLDEN(infoPath(run), "RegInfo-us-individual.html", Encoding::Utf16WithMark,
+                          {{"{{PATH}}", infoPath(run)}});
+    }
+
+    // Branches the two pages above do not take, each shown by the lines it
+    // must and must not produce.
+    void branches_data() {
+        QTest::addColumn<QString>("customerType");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("sal");
+        QTest::addColumn<bool>("zipField");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        const QString r = QLatin1String(R);
+        QTest::newRow("individual, empty salutation code")
+            << "i"
+            << "DE"
+            << "" << true
+            << QStringList{r + "Name:</td><td align=left id=3>Dr.&nbsp;Eva&nbsp;Berg</td>"}
+            << QStringList{"Company Information"};
+        QTest::newRow("company contact person, empty salutation code")
+            << "c"
+            << "DE"
+            << "" << true
+            << QStringList{r + "Name:</td><td align=left id=3>Eva&nbsp;Berg</td>",
+                           "\t\t<hr><b>Company Information</b>\r\n",
+                           "\t\t<hr><b>Contact Information</b>\r\n"}
+            << QStringList{"Dr.&nbsp;"};
+        QTest::newRow("company contact person with salutation")
+            << "c"
+            << "DE"
+            << "Dr" << true
+            << QStringList{r + "Name:</td><td align=left id=3>Dr.&nbsp;Eva&nbsp;Berg</td>"}
+            << QStringList{};
+        QTest::newRow("neither company nor individual")
+            << "x"
+            << "DE"
+            << "Dr" << true << QStringList{"\t\t<hr><b>Contact Information</b>\r\n"}
+            << QStringList{"Name:", "Company Information"};
+        QTest::newRow("no ZIP field: city stays in the address table")
+            << "i"
+            << "DE"
+            << "Dr" << false
+            << QStringList{"</td></tr></tr>\r\n" + r + "City:",
+                           "</tr>\r\n\t\t<tr>\t\t<td align=left id=1 width=15%>Country or region:"}
+            << QStringList{"ZIP/Postal code"};
+        QTest::newRow("lower-case jp is not Japan")
+            << "c"
+            << "jp"
+            << "Dr" << true
+            << QStringList{r + "Street address 1:", r + "Department:</td><td align=left colspan=3>"}
+            << QStringList{"Customer ID", "Zenkaku Kana", "Town"};
+    }
+    void branches() {
+        QFETCH(QString, customerType);
+        QFETCH(QString, country);
+        QFETCH(QString, sal);
+        QFETCH(bool, zipField);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        Run run;
+        run.data.setCustomerType(customerType);
+        run.data.setCountry(country);
+        run.data.setSal(sal);
+        run.data.setSalLong("Dr.");
+        run.data.setFName("Eva");
+        run.data.setLName("Berg");
+        run.data.setComp("Berg GmbH");
+        run.data.setDept("Einkauf");
+        run.data.setZip("10115");
+        run.data.setFormHasZipPostalField(zipField ? "true" : "FALSE");
+        const QString page = writePage(run);
+        for (const QString &text : present)
+            QVERIFY2(page.contains(text), qPrintable("missing: " + text));
+        for (const QString &text : absent)
+            QVERIFY2(!page.contains(text), qPrintable("unexpected: " + text));
+    }
+
+    // The maker's e-mail and fax share a row that either may open.
+    void contactRow_data() {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("fax");
+        QTest::addColumn<QString>("row");
+        const QString mail = QStringLiteral(
+            "Email:</td><td align=left id=2 width=35%><a href=\"mailto:m@x\">m@x</a></td>");
+        const QString fax =
+            QStringLiteral("<td align=left id=1 width=15%>Fax:</td><td align=left id=2 "
+                           "width=35%>9</td>");
+        QTest::newRow("both") << "m@x"
+                              << "9"
+                              << "</tr>\r\n" + QLatin1String(R) + mail + "\r\n\t\t" + fax +
+                                     "</tr>\t</table>";
+        QTest::newRow("e-mail only") << "m@x"
+                                     << ""
+                                     << "</tr>\r\n" + QLatin1String(R) + mail + "</tr>\t</table>";
+        QTest::newRow("fax only") << ""
+                                  << "9"
+                                  << "</tr>\r\n\t\t<tr>" + fax + "</tr>\t</table>";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "</a></td>\r\n</tr>\r\n\t</table>";
+    }
+    void contactRow() {
+        QFETCH(QString, email);
+        QFETCH(QString, fax);
+        QFETCH(QString, row);
+        Run run;
+        run.data.setFormEmailData(email);
+        run.data.setFormFaxData(fax);
+        const QString page = writePage(run);
+        QVERIFY2(page.contains(row), qPrintable(page));
+    }
+
+    void registrationLink_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("href");
+        QTest::newRow("no scheme") << "reg.example/x"
+                                   << "http://reg.example/x";
+        QTest::newRow("http") << "http://reg.example"
+                              << "http://reg.example";
+        QTest::newRow("HTTPS in capitals") << "HTTPS://reg.example"
+                                           << "HTTPS://reg.example";
+        QTest::newRow("ftp is no scheme of ours") << "ftp://reg.example"
+                                                  << "http://ftp://reg.example";
+    }
+    void registrationLink() {
+        QFETCH(QString, address);
+        QFETCH(QString, href);
+        Run run;
+        run.data.setFormWebData(address);
+        const QString page = writePage(run);
+        QVERIFY2(page.contains("<A HREF=\"" + href + "\">" + address + "</A>"), qPrintable(page));
+    }
+
+    void timeStamp_data() {
+        QTest::addColumn<int>("bias");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("UTC") << 0 << "2027-01-02T03:04+00:00";
+        QTest::newRow("Tokyo") << -540 << "2027-01-02T03:04+09:00";
+        QTest::newRow("New York") << 300 << "2027-01-02T03:04-05:00";
+        QTest::newRow("India drops the half hour") << -330 << "2027-01-02T03:04+05:00";
+        QTest::newRow("Newfoundland") << 210 << "2027-01-02T03:04-03:00";
+        QTest::newRow("half an hour west") << 30 << "2027-01-02T03:04+00:00";
+    }
+    void timeStamp() {
+        QFETCH(int, bias);
+        QFETCH(QString, stamp);
+        Run run;
+        fixClock(QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5)), bias);
+        const QString page = writePage(run);
+        QVERIFY2(page.contains("<font color=\"#7f7f7f\">" + stamp + "&nbsp;"), qPrintable(page));
+    }
+
+    // Without the override the footer still carries a well-formed stamp.
+    void realClock() {
+        Run run;
+        const QString page = writePage(run);
+        QVERIFY(QRegularExpression("<font color=\"#7f7f7f\">\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d[+-]"
+                                   "\\d\\d:00(&nbsp;){15}Version&nbsp;</font>")
+                    .match(page)
+                    .hasMatch());
+    }
+
+    void secondCallReplacesAndMissingFolderGivesOne() {
+        Run run;
+        run.data.setFormMailData(QString(400, 'x'));
+        QCOMPARE(run.context->createRegInfoFile(), 0);
+        run.data.setFormMailData("short");
+        const QString page = writePage(run);
+        QVERIFY(page.endsWith("</html>\r\n"));
+        QVERIFY(!page.contains("xxx"));
+        QVERIFY(QDir(run.dataFolder()).removeRecursively());
+        QCOMPARE(run.context->createRegInfoFile(), 1);
+        QVERIFY(!QFileInfo::exists(infoPath(run)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegInfoFile)
+#include "tst_reginfofile.moc"

@@ -1,0 +1,315 @@
+// Proxy discovery over the Internet-settings seam, with proxy
+// auto-configuration scripts read from files and from a loopback server.
+#include "FakeHttpProxy.h"
+
+#include "core/WizardContext.h"
+#include "platform/InternetSettings.h"
+#include "platform/PacScript.h"
+#include "platform/WinHttpProxy.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const char MissingScript[] = "<missing>";
+
+QString pacReturning(const QString &answer) {
+    return QStringLiteral("function FindProxyForURL(url, host) { return '%1'; }").arg(answer);
+}
+} // namespace
+
+class TestProxyDiscovery : public QObject {
+    Q_OBJECT
+    QTemporaryDir mDir;
+
+    QString writeScript(const QString &name, const QString &script) {
+        QFile file(mDir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(name));
+        file.write(script.toUtf8());
+        return QUrl::fromLocalFile(file.fileName()).toString();
+    }
+
+    // The answer of FindProxyForURL for a script body that returns expr.
+    static QString evaluate(const QString &expression) {
+        QString answer;
+        const QString script =
+            QStringLiteral("function FindProxyForURL(url, host) { return String(%1); }")
+                .arg(expression);
+        if (!WZPacScript::findProxyForUrl(script, QStringLiteral("http://www.morvane.com/"),
+                                          QStringLiteral("www.morvane.com"), &answer))
+            return QStringLiteral("<failed>");
+        return answer;
+    }
+
+private slots:
+    void init() {
+        WZWinHttp::resetForTest();
+        // Automatic detection must never look up "wpad" from a test.
+        WZWinHttp::setWpadUrlForTest(QUrl::fromLocalFile(mDir.filePath("no-wpad.dat")));
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+    void cleanup() {
+        WZInternetSettings::clearTestValues();
+        WZWinHttp::resetForTest();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+
+    void settings_data() {
+        QTest::addColumn<QVariant>("proxyEnable");
+        QTest::addColumn<QString>("proxyServer");
+        QTest::addColumn<QString>("script"); // null: no AutoConfigURL
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        const int none = int(WZWinHttp::Call::None);
+        const QString noScript;
+        const QString noHost;
+
+        QTest::newRow("nothing set")
+            << QVariant() << QString() << noScript << none << 0 << noHost << 0;
+        QTest::newRow("manual host:port")
+            << QVariant(1) << "proxy:8080" << noScript << none << 1 << "proxy" << 8080;
+        QTest::newRow("manual, blanks trimmed")
+            << QVariant(1) << "  proxy:8080\t" << noScript << none << 1 << "proxy" << 8080;
+        QTest::newRow("manual http= list") << QVariant(1) << "http=web:3128;https=sec:3129"
+                                           << noScript << none << 1 << "web" << 3128;
+        QTest::newRow("manual https entry first") << QVariant(1) << "https=sec:3129;http=web:3128"
+                                                  << noScript << none << 1 << "web" << 3128;
+        QTest::newRow("manual list without http entry")
+            << QVariant(1) << "ftp=a:21;socks=b:1080" << noScript << none << 1 << "ftp=a" << 21;
+        QTest::newRow("manual port not a number")
+            << QVariant(1) << "proxy:web" << noScript << none << 1 << "proxy" << 0;
+        QTest::newRow("manual host without port")
+            << QVariant(1) << "proxy" << noScript << none << 0 << noHost << 0;
+        QTest::newRow("manual unparsable, script not consulted")
+            << QVariant(1) << "proxy" << pacReturning("PROXY pac:3128") << none << 0 << noHost << 0;
+        QTest::newRow("ProxyEnable 0, no script")
+            << QVariant(0) << "proxy:8080" << noScript << none << 0 << noHost << 0;
+        QTest::newRow("script names a proxy")
+            << QVariant(0) << QString() << pacReturning("PROXY pac:3128; DIRECT") << none << 2
+            << "pac" << 3128;
+        QTest::newRow("script names two proxies")
+            << QVariant(0) << QString() << pacReturning("PROXY p1:8080; PROXY p2:8080") << none << 2
+            << "p1" << 0;
+        QTest::newRow("script says direct")
+            << QVariant(0) << "fb:81" << pacReturning("DIRECT") << none << 0 << noHost << 0;
+        QTest::newRow("script missing, ProxyServer parses")
+            << QVariant(0) << "fb:81" << QString(MissingScript) << none << 2 << "fb" << 81;
+        QTest::newRow("script fails, ProxyServer parses")
+            << QVariant(0) << "fb:81" << QStringLiteral("this is not a script (") << none << 2
+            << "fb" << 81;
+        QTest::newRow("script missing, ProxyServer a list")
+            << QVariant(0) << "http=fb:81;https=fc:82" << QString(MissingScript) << none << 0
+            << noHost << 0;
+        QTest::newRow("session cannot be opened")
+            << QVariant(0) << "fb:81" << pacReturning("PROXY pac:3128")
+            << int(WZWinHttp::Call::Open) << 0 << noHost << 0;
+        QTest::newRow("user configuration unreadable, script still used")
+            << QVariant(0) << QString() << pacReturning("PROXY pac:3128")
+            << int(WZWinHttp::Call::GetIEProxyConfig) << 2 << "pac" << 3128;
+    }
+    void settings() {
+        QFETCH(QVariant, proxyEnable);
+        QFETCH(QString, proxyServer);
+        QFETCH(QString, script);
+        QFETCH(int, failing);
+        QFETCH(int, mode);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+
+        QVariantHash values;
+        if (proxyEnable.isValid())
+            values.insert(QStringLiteral("ProxyEnable"), proxyEnable);
+        if (!proxyServer.isNull())
+            values.insert(QStringLiteral("ProxyServer"), proxyServer);
+        if (script == QLatin1String(MissingScript))
+            values.insert(QStringLiteral("AutoConfigURL"),
+                          QUrl::fromLocalFile(mDir.filePath("absent.pac")).toString());
+        else if (!script.isNull())
+            values.insert(QStringLiteral("AutoConfigURL"),
+                          writeScript(QStringLiteral("proxy.pac"), script));
+        WZInternetSettings::setTestValues(values);
+        WZWinHttp::setFailureForTest(WZWinHttp::Call(failing));
+
+        CWizardContext context;
+        QCOMPARE(context.getProxyMode(), -1);
+        context.detectProxy();
+        QCOMPARE(context.getProxyMode(), mode);
+        QCOMPARE(context.getProxyHost(), host);
+        QCOMPARE(context.getProxyHost().isNull(), host.isNull());
+        const QNetworkProxy installed = QNetworkProxy::applicationProxy();
+        if (host.isNull()) {
+            QCOMPARE(installed.type(), QNetworkProxy::NoProxy);
+        } else {
+            QCOMPARE(installed.type(), QNetworkProxy::HttpProxy);
+            QCOMPARE(installed.hostName(), host);
+            QCOMPARE(int(installed.port()), port);
+        }
+    }
+
+    void secondCallChangesNothing() {
+        WZInternetSettings::setTestValues({{"ProxyEnable", 1}, {"ProxyServer", "first:1111"}});
+        CWizardContext context;
+        context.detectProxy();
+        WZInternetSettings::setTestValues({{"ProxyEnable", 1}, {"ProxyServer", "second:2222"}});
+        context.detectProxy();
+        context.reset();
+        context.detectProxy();
+        QCOMPARE(context.getProxyMode(), 1);
+        QCOMPARE(context.getProxyHost(), QStringLiteral("first"));
+        QCOMPARE(QNetworkProxy::applicationProxy().hostName(), QStringLiteral("first"));
+        QCOMPARE(QNetworkProxy::applicationProxy().port(), quint16(1111));
+    }
+
+    void scriptFromLoopbackServer() {
+        FakeHttpProxy server;
+        server.setBody(pacReturning("PROXY served:8081").toUtf8());
+        WZInternetSettings::setTestValues(
+            {{"ProxyEnable", 0},
+             {"AutoConfigURL", QStringLiteral("http://127.0.0.1:%1/wz.pac").arg(server.port())}});
+        CWizardContext context;
+        context.detectProxy();
+        QCOMPARE(context.getProxyMode(), 2);
+        QCOMPARE(context.getProxyHost(), QStringLiteral("served"));
+        QCOMPARE(server.plainRequests(), QStringList{QStringLiteral("GET /wz.pac HTTP/1.1")});
+    }
+
+    void scriptServerThatNeverAnswers() {
+        FakeHttpProxy silent(FakeHttpProxy::Mode::Silent);
+        WZWinHttp::setScriptTimeoutForTest(300);
+        WZInternetSettings::setTestValues(
+            {{"ProxyEnable", 0},
+             {"ProxyServer", "fb:81"},
+             {"AutoConfigURL", QStringLiteral("http://127.0.0.1:%1/wz.pac").arg(silent.port())}});
+        CWizardContext context;
+        QElapsedTimer timer;
+        timer.start();
+        context.detectProxy();
+        QVERIFY(timer.elapsed() < 5000);
+        QCOMPARE(context.getProxyMode(), 2);
+        QCOMPARE(context.getProxyHost(), QStringLiteral("fb"));
+    }
+
+    void automaticDetectionUsesWpad() {
+        FakeHttpProxy server;
+        server.setBody(pacReturning("PROXY wpad-proxy:3128").toUtf8());
+        WZWinHttp::setWpadUrlForTest(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/wpad.dat").arg(server.port())));
+        QString proxy;
+        QVERIFY(WZWinHttp::getProxyForUrl(QStringLiteral("http://www.morvane.com/"), QString(),
+                                          &proxy));
+        QCOMPARE(proxy, QStringLiteral("wpad-proxy:3128"));
+        QCOMPARE(server.plainRequests(), QStringList{QStringLiteral("GET /wpad.dat HTTP/1.1")});
+        WZWinHttp::resetForTest();
+        QCOMPARE(WZWinHttp::wpadUrl(), QUrl(QStringLiteral("http://wpad/wpad.dat")));
+    }
+
+    void answerToProxyList_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("two proxies and direct") << "PROXY a:1; PROXY b:2; DIRECT"
+                                                << "a:1;b:2";
+        QTest::newRow("direct only") << "DIRECT"
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("socks skipped") << "SOCKS s:1080; PROXY a:1"
+                                       << "a:1";
+        QTest::newRow("case and blanks") << "  proxy   a:1 ;"
+                                         << "a:1";
+    }
+    void answerToProxyList() {
+        QFETCH(QString, answer);
+        QFETCH(QString, list);
+        QCOMPARE(WZPacScript::toProxyList(answer), list);
+    }
+
+    void scriptHelpers_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain host") << "isPlainHostName('www')"
+                                    << "true";
+        QTest::newRow("dotted host") << "isPlainHostName('www.morvane.com')"
+                                     << "false";
+        QTest::newRow("in domain") << "dnsDomainIs('www.morvane.com', '.morvane.com')"
+                                   << "true";
+        QTest::newRow("other domain") << "dnsDomainIs('www.other.com', '.morvane.com')"
+                                      << "false";
+        QTest::newRow("local host") << "localHostOrDomainIs('www', 'www.morvane.com')"
+                                    << "true";
+        QTest::newRow("exact host") << "localHostOrDomainIs('www.morvane.com', 'www.morvane.com')"
+                                    << "true";
+        QTest::newRow("other host") << "localHostOrDomainIs('home.morvane.com', 'www.morvane.com')"
+                                    << "false";
+        QTest::newRow("levels") << "dnsDomainLevels('www.morvane.com')"
+                                << "2";
+        QTest::newRow("no levels") << "dnsDomainLevels('www')"
+                                   << "0";
+        QTest::newRow("glob path") << "shExpMatch('http://h.morvane.com/a/b.html', '*/a/*')"
+                                   << "true";
+        QTest::newRow("glob domain") << "shExpMatch('morvane.com', '*.morvane.com')"
+                                     << "false";
+        QTest::newRow("glob dot is literal") << "shExpMatch('wwwXmorvane', 'www.morvane')"
+                                             << "false";
+        QTest::newRow("glob one char") << "shExpMatch('a.b', 'a?b')"
+                                       << "true";
+        QTest::newRow("in net") << "isInNet('10.1.2.3', '10.1.0.0', '255.255.0.0')"
+                                << "true";
+        QTest::newRow("not in net") << "isInNet('10.2.2.3', '10.1.0.0', '255.255.0.0')"
+                                    << "false";
+        QTest::newRow("high addresses") << "isInNet('200.1.2.3', '200.1.0.0', '255.255.0.0')"
+                                        << "true";
+        QTest::newRow("resolve literal") << "dnsResolve('127.0.0.1')"
+                                         << "127.0.0.1";
+        QTest::newRow("own address") << "/^\\d+\\.\\d+\\.\\d+\\.\\d+$/.test(myIpAddress())"
+                                     << "true";
+        QTest::newRow("every weekday") << "weekdayRange('SUN', 'SAT')"
+                                       << "true";
+        QTest::newRow("every weekday, GMT") << "weekdayRange('MON', 'SUN', 'GMT')"
+                                            << "true";
+        QTest::newRow("bad weekday") << "weekdayRange('XYZ')"
+                                     << "false";
+        QTest::newRow("every month") << "dateRange('JAN', 'DEC')"
+                                     << "true";
+        QTest::newRow("every day") << "dateRange(1, 31)"
+                                   << "true";
+        QTest::newRow("past years") << "dateRange(1990, 1995)"
+                                    << "false";
+        QTest::newRow("past date") << "dateRange(1, 'JAN', 1990, 31, 'DEC', 1990)"
+                                   << "false";
+        QTest::newRow("all day") << "timeRange(0, 23)"
+                                 << "true";
+        QTest::newRow("all day, seconds") << "timeRange(0, 0, 0, 23, 59, 59, 'GMT')"
+                                          << "true";
+    }
+    void scriptHelpers() {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        QCOMPARE(evaluate(expression), expected);
+    }
+
+    void brokenScripts_data() {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("syntax error") << "function FindProxyForURL(url, host) {";
+        QTest::newRow("no FindProxyForURL") << "var x = 1;";
+        QTest::newRow("throws") << "function FindProxyForURL(url, host) { throw 1; }";
+        QTest::newRow("never returns") << "function FindProxyForURL(url, host) { for (;;) {} }";
+    }
+    void brokenScripts() {
+        QFETCH(QString, script);
+        QString answer;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!WZPacScript::findProxyForUrl(script, QStringLiteral("http://a.test/"),
+                                              QStringLiteral("a.test"), &answer, 300));
+        QVERIFY(timer.elapsed() < 5000);
+    }
+};
+
+QTEST_MAIN(TestProxyDiscovery)
+#include "tst_proxydiscovery.moc"
