@@ -1,6 +1,7 @@
 #include "BrowserRecorder.h"
 #include "LoopbackHttpServer.h"
 
+#include "browser/WinWebBrowserControl.h"
 #include "core/ContentController.h"
 #include "platform/PrintCommand.h"
 
@@ -9,11 +10,46 @@
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QProcess>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+
+// A TLS server on loopback with the test-only identity of the network tests,
+// which no system trusts; it counts the requests that get through.
+class CUntrustedTlsServer : public QTcpServer {
+public:
+    CUntrustedTlsServer() {
+        QFile cert(WZ_TEST_FIXTURES_DIR "/net/server.pem");
+        QFile key(WZ_TEST_FIXTURES_DIR "/net/server.key");
+        cert.open(QIODevice::ReadOnly);
+        key.open(QIODevice::ReadOnly);
+        mCert = QSslCertificate(cert.readAll());
+        mKey = QSslKey(key.readAll(), QSsl::Rsa);
+        listen(QHostAddress::LocalHost, 0);
+    }
+    int requests = 0;
+
+protected:
+    void incomingConnection(qintptr handle) override {
+        auto *socket = new QSslSocket(this);
+        socket->setSocketDescriptor(handle);
+        socket->setLocalCertificate(mCert);
+        socket->setPrivateKey(mKey);
+        connect(socket, &QSslSocket::readyRead, this, [this, socket]() {
+            if (!socket->readAll().isEmpty())
+                ++requests;
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    QSslCertificate mCert;
+    QSslKey mKey;
+};
 
 class TstBrowserWidget : public QObject {
     Q_OBJECT
@@ -29,6 +65,10 @@ private slots:
     void navigateError();
     void reloadRaisesNoEventAndReachesServer();
     void backspaceDoesNotStepBack();
+    void redirectRaisesNoEvent();
+    void certificateErrorsAreNeverIgnored();
+    void keyTranslation_data();
+    void keyTranslation();
     void printToPdf();
     void printWithoutDocument();
     void printDialogCancelled();
@@ -265,6 +305,67 @@ void TstBrowserWidget::backspaceDoesNotStepBack() {
     QTest::keyClick(view, Qt::Key_X);
     QCOMPARE(runScript(mBrowser.get(), "document.getElementById('typed').value").toString(),
              QString("abx"));
+}
+
+// A server's redirect is followed without a before-navigate of its own.
+void TstBrowserWidget::redirectRaisesNoEvent() {
+    CLoopbackHttpServer::Response moved;
+    moved.status = 302;
+    moved.headers.append(qMakePair(QByteArray("Location"), QByteArray("/target.html")));
+    mServer->setResponse("/moved", moved);
+    mServer->setResponse("/target.html", 200, "<html><body>target</body></html>");
+    mBrowser->navigate(mServer->url("/moved"));
+    QVERIFY(mRec->waitComplete("/target.html"));
+    QCOMPARE(mRec->urls("before"), QStringList{mServer->url("/moved")});
+    QVERIFY(mRec->urls("error").isEmpty());
+}
+
+// A certificate that nobody vouches for fails the load; nothing is sent.
+void TstBrowserWidget::certificateErrorsAreNeverIgnored() {
+    QVERIFY(QSslSocket::supportsSsl());
+    CUntrustedTlsServer tls;
+    QVERIFY(tls.isListening());
+    const QString url = "https://127.0.0.1:" + QString::number(tls.serverPort()) + "/x.html";
+    mBrowser->navigate(url);
+    QTRY_COMPARE(mRec->urls("error"), QStringList{url});
+    QCOMPARE(mRec->events.last().status, int(0x800C000Eu));
+    QVERIFY(mRec->urls("complete").isEmpty());
+    QCOMPARE(tls.requests, 0);
+}
+
+void TstBrowserWidget::keyTranslation_data() {
+    QTest::addColumn<bool>("inTextField");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("toPage");
+    const int down = WZ_WM_KEYDOWN, up = WZ_WM_KEYUP, chr = WZ_WM_CHAR;
+    QTest::newRow("backspace down") << false << down << 0x08 << false;
+    QTest::newRow("backspace down, text field") << true << down << 0x08 << true;
+    QTest::newRow("backspace up") << false << up << 0x08 << true;
+    QTest::newRow("backspace char") << false << chr << 0x08 << true;
+    QTest::newRow("backspace, system key down") << false << int(WZ_WM_SYSKEYDOWN) << 0x08 << true;
+    QTest::newRow("backspace, mouse message") << false << 0x0200 << 0x08 << true;
+    QTest::newRow("left") << false << down << 0x25 << true;
+    QTest::newRow("down") << false << down << 0x28 << true;
+    QTest::newRow("return") << false << down << 0x0D << true;
+    QTest::newRow("tab") << false << down << 0x09 << true;
+    QTest::newRow("letter") << false << down << int('A') << true;
+}
+
+// Only a Backspace key-down outside an editable element is kept from the page.
+void TstBrowserWidget::keyTranslation() {
+    QFETCH(bool, inTextField);
+    QFETCH(int, message);
+    QFETCH(int, key);
+    QFETCH(bool, toPage);
+    mBrowser->navigate(fixtureUrl("plain.html"));
+    QVERIFY(mRec->waitComplete("plain.html"));
+    webViewOf(mBrowser.get())->setFocus();
+    runScript(mBrowser.get(), inTextField ? "document.getElementById('typed').focus()"
+                                          : "document.activeElement.blur()");
+    auto *control = mBrowser->findChild<CWinWebBrowserControl *>("WinWZBrowser");
+    QVERIFY(control);
+    QCOMPARE(control->translateKeyEvent(message, key), toPage);
 }
 
 // The print command, with the printer set up for a PDF file in place of the
