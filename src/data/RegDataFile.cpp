@@ -28,7 +28,7 @@ Settings open(const QString &path) {
 }
 
 // Qt's INI reader turns an unquoted value with commas, as a hand-edited
-// file may hold, into a list; the record keeps it as the one text it was.
+// file may hold, into a list; the record joins it again with commas.
 bool readText(const QSettings &settings, const QString &key, QString &text) {
     const QVariant value = settings.value(key);
     if (!value.isValid())
