@@ -60,6 +60,8 @@ private slots:
     void beforeNavigateForEachKind();
     void navigateAgainFromTheEvent_data();
     void navigateAgainFromTheEvent();
+    void navigateFromCompletionAndError_data();
+    void navigateFromCompletionAndError();
     void documentCompletePerFrame();
     void navigateError_data();
     void navigateError();
@@ -207,6 +209,54 @@ void TstBrowserWidget::navigateAgainFromTheEvent() {
     QCOMPARE(runScript(mBrowser.get(), "location.pathname").toString(), QString("/other.html"));
     QCOMPARE(mServer->requestCount("/target.html"), 0);
     QCOMPARE(mServer->requestCount("/first.html"), 1);
+}
+
+void TstBrowserWidget::navigateFromCompletionAndError_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("from");
+    QTest::newRow("from document-complete") << "server:/page.html"
+                                            << "complete";
+    QTest::newRow("from navigate-error, failed load") << "closed"
+                                                      << "error";
+    QTest::newRow("from navigate-error, error page with a body") << "server:/missing.html"
+                                                                 << "error";
+}
+
+// The window loads its next page from inside these two events as well; the
+// page loaded there is the one that completes.
+void TstBrowserWidget::navigateFromCompletionAndError() {
+    QFETCH(QString, first);
+    QFETCH(QString, from);
+    mServer->setResponse("/page.html", 200, "<html><body>page</body></html>");
+    mServer->setResponse("/missing.html", 404, "<html><body><p>Not here.</p></body></html>");
+    if (first == "closed") {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        first = "http://127.0.0.1:" + QString::number(probe.serverPort()) + "/x.html";
+    } else {
+        first = mServer->url(first.mid(7));
+    }
+    const QString next = fixtureUrl("plain.html", "p=next");
+    bool done = false;
+    auto load = [&]() {
+        if (!done) {
+            done = true;
+            mBrowser->navigate(next);
+        }
+    };
+    if (from == "complete")
+        connect(mBrowser.get(), &CBrowserWidget::sigDocumentComplete, this, load);
+    else
+        mRec->onError = [&](const QString &, int, bool &) { load(); };
+    mBrowser->navigate(first);
+    QVERIFY(mRec->waitComplete("plain.html"));
+    QTest::qWait(100);
+    QStringList expected{next};
+    if (from == "complete")
+        expected.prepend(first);
+    QCOMPARE(mRec->urls("complete"), expected);
+    QCOMPARE(mRec->urls("before"), (QStringList{first, next}));
+    disconnect(mBrowser.get(), &CBrowserWidget::sigDocumentComplete, this, nullptr);
 }
 
 // Each frame's document completes with its own URL, the frames before the
