@@ -94,7 +94,8 @@ public:
 
     // --- Data file (data/) ---
     // A heap QSettings over the INI file at the path; the caller deletes it,
-    // which writes what was set. Reads no state of the context.
+    // which writes what was set. Reads no state of the context. Clears a lock
+    // file that a writer killed mid-save left empty, so the save cannot stall.
     static class QSettings *openSettings(const QString &path);
 
     // --- Generated documents (documents/) ---

@@ -27,10 +27,23 @@ Settings open(const QString &path) {
     return Settings(CWizardContext::openSettings(path));
 }
 
+// Files written where INI keys match without regard to case may spell a
+// key "FName" for "fname"; such a key is read when the exact one is absent.
+QString storedKey(const QSettings &settings, const QString &key) {
+    if (settings.contains(key))
+        return key;
+    const QStringList keys = settings.childKeys();
+    for (const QString &candidate : keys) {
+        if (candidate.compare(key, Qt::CaseInsensitive) == 0)
+            return candidate;
+    }
+    return key;
+}
+
 // Qt's INI reader turns an unquoted value with commas, as a hand-edited
-// file may hold, into a list; the record keeps it as the one text it was.
+// file may hold, into a list; the record joins it again with commas.
 bool readText(const QSettings &settings, const QString &key, QString &text) {
-    const QVariant value = settings.value(key);
+    const QVariant value = settings.value(storedKey(settings, key));
     if (!value.isValid())
         return false;
     text = value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(','))

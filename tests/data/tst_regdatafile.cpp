@@ -195,7 +195,12 @@ void TestRegDataFile::handWrittenFileLoadsAndSurvivesASave() {
 
     QCOMPARE(run.data.getCustomerType(), QStringLiteral("i"));
     QCOMPARE(run.data.getComp(), QStringLiteral("Smith, Jones & Co"));
-    QCOMPARE(run.data.getFName(), QStringLiteral("Anna")); // "FName" is another key
+    // Earlier builds matched keys without regard to case: a key found only in
+    // another case is read, and the exact key wins where both are there.
+    QCOMPARE(run.data.getFName(), QStringLiteral("Anna"));
+    QCOMPARE(run.data.getEmail(), QStringLiteral("anna@example.com"));
+    QCOMPARE(run.data.getZip(), QStringLiteral("8001"));
+    QCOMPARE(run.data.getBenchmark(), 1);
     QCOMPARE(run.data.getLName(), QStringLiteral("O\"Brien"));
     QCOMPARE(run.data.getAdd1(), QStringLiteral("Line with \\ backslash"));
     QCOMPARE(run.data.getCity(), QString::fromUtf8("Zürich"));
@@ -210,6 +215,7 @@ void TestRegDataFile::handWrittenFileLoadsAndSurvivesASave() {
     QVERIFY(!run.data.getDebugEreg());
 
     run.data.setFName(QStringLiteral("Bea"));
+    run.data.setEmail(QStringLiteral("bea@example.com"));
     run.data.saveRegData();
 
     const QString path = run.filePath();
@@ -231,6 +237,14 @@ void TestRegDataFile::handWrittenFileLoadsAndSurvivesASave() {
     // Lines the save has no business with stay as they were.
     QVERIFY(raw.contains("EregURL=https://ereg.example.com/start"));
     QVERIFY(raw.contains("debugereg=n"));
+    QVERIFY(raw.contains("Email=anna@example.com"));
+
+    // The key the save wrote is the one the next run reads.
+    Run next(folder());
+    next.data.loadSavedRegData();
+    QCOMPARE(next.data.getFName(), QStringLiteral("Bea"));
+    QCOMPARE(next.data.getEmail(), QStringLiteral("bea@example.com"));
+    QCOMPARE(next.data.getZip(), QStringLiteral("8001"));
 }
 
 void TestRegDataFile::timeOut_data() {

@@ -35,6 +35,7 @@ public:
     int credentialDialogs = 0;
     int stuck = 0;
     QStringList credentialTitles;
+    QStringList waitTexts;
 
     int dialogs() const { return waitDialogs + credentialDialogs; }
 
@@ -54,11 +55,10 @@ protected:
                     onCredentials(guard);
             });
         } else if (auto *label = dialog->findChild<QLabel *>()) {
-            if (label->text() == QLatin1String("Please wait...")) {
-                ++waitDialogs;
-                if (closeWaitDialog)
-                    QTimer::singleShot(50, dialog, &QDialog::reject);
-            }
+            ++waitDialogs;
+            waitTexts << label->text();
+            if (closeWaitDialog)
+                QTimer::singleShot(50, dialog, &QDialog::reject);
         }
         return false;
     }

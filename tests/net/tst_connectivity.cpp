@@ -3,6 +3,7 @@
 // FakeHttpProxy. No test reaches beyond 127.0.0.1.
 #include "DialogWatcher.h"
 #include "FakeHttpProxy.h"
+#include "MarkingTranslator.h"
 
 #include "core/WizardContext.h"
 #include "net/ProbeEnvironment.h"
@@ -123,6 +124,27 @@ private slots:
         QCOMPARE(watcher.dialogs(), dialogsBefore);
         QTest::qWait(50);
         QCOMPARE(server.connectionCount(), 1);
+
+        // The offline table was kept, so the interfaces coming back probe anew.
+        mInterfaces = {Loopback, Ethernet};
+        QVERIFY(context.testConnectivity());
+        QTRY_COMPARE(server.connectionCount(), 2);
+        QCOMPARE(watcher.stuck, 0);
+    }
+
+    void noInterfaceUpKeepsTheLastFailure() {
+        CWizardContext context;
+        detectWithoutProxy(context);
+        DialogWatcher watcher;
+        QVERIFY(!context.testConnectivity());
+        QVERIFY(context.isLastTestFailed());
+
+        mNow = QTime(10, 1, 0);
+        mInterfaces = {Loopback};
+        QVERIFY(!context.testConnectivity());
+        QVERIFY(context.isLastTestFailed());
+        QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 0));
+        QCOMPARE(watcher.waitDialogs, 1);
     }
 
     void directProbeIsCachedUntilInterfacesChange() {
@@ -135,7 +157,7 @@ private slots:
         QVERIFY(context.testConnectivity());
         QCOMPARE(context.getConnectivity(), 1);
         QVERIFY(!context.isLastTestFailed());
-        QCOMPARE(watcher.waitDialogs, 1);
+        QCOMPARE(watcher.waitTexts, QStringList{QStringLiteral("Please wait...")});
         QTRY_COMPARE(server.connectionCount(), 1);
 
         // Unchanged table: the cached answer, no traffic, no dialog.
@@ -150,11 +172,15 @@ private slots:
         QTRY_COMPARE(server.connectionCount(), 2);
         QCOMPARE(watcher.waitDialogs, 2);
 
-        // A later interface with the same address replaces the earlier one.
-        mInterfaces.append({Ethernet.hardwareAddress, mInterfaces[1].flags});
+        // A later interface with the same address replaces the earlier one:
+        // the table still holds the flags of the last probe, so no new probe.
+        const int probed = mInterfaces[1].flags;
+        mInterfaces[1].flags = UpRunning;
+        mInterfaces.append({Ethernet.hardwareAddress, probed});
         QVERIFY(context.testConnectivity());
         QTest::qWait(50);
         QCOMPARE(server.connectionCount(), 2);
+        QCOMPARE(watcher.waitDialogs, 2);
 
         // reset forgets the answer and the table.
         context.reset();
@@ -189,6 +215,65 @@ private slots:
         QVERIFY(!context.isLastTestFailed());
         QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 30));
         QTRY_COMPARE(server.connectionCount(), 1);
+        QCOMPARE(watcher.stuck, 0);
+    }
+
+    void waitTextIsTranslated() {
+        FakeHttpProxy server;
+        WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), server.port());
+        CWizardContext context;
+        detectWithoutProxy(context);
+        MarkingTranslator translator;
+        DialogWatcher watcher;
+        QVERIFY(context.testConnectivity());
+        QCOMPARE(watcher.waitTexts,
+                 QStringList{QStringLiteral("[QObject|Please wait...|IDS_WaitForConnectToHost]")});
+    }
+
+    // When a failed probe gives up: the time of failure when the connection
+    // or the fallback failed, the probe's start when the wait after the
+    // dialog found nothing. The clock moves on with every reading.
+    void failureTime_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("credentialDialogs");
+        QTest::addColumn<QTime>("failureTime");
+        QTest::newRow("direct connection refused") << "refused" << 0 << QTime(10, 0, 5);
+        // Someone else's application proxy asks for credentials: without a
+        // proxy of our own that is no reason to be online.
+        QTest::newRow("no proxy of our own, credentials refused")
+            << "foreign-proxy" << 1 << QTime(10, 0, 0);
+        QTest::newRow("fallback not sent") << "fallback" << 0 << QTime(10, 0, 5);
+    }
+    void failureTime() {
+        QFETCH(QString, setup);
+        QFETCH(int, credentialDialogs);
+        QFETCH(QTime, failureTime);
+        FakeHttpProxy proxy(setup == QLatin1String("fallback") ? FakeHttpProxy::Mode::Refuse
+                                                               : FakeHttpProxy::Mode::RequireBasic);
+        CWizardContext context;
+        if (setup == QLatin1String("fallback")) {
+            WZProbeEnvironment::setSecureTarget(QStringLiteral("secure.wz.test"), 443);
+            detectManualProxy(context, proxy.port());
+        } else {
+            detectWithoutProxy(context);
+            if (setup == QLatin1String("foreign-proxy")) {
+                QNetworkProxy::setApplicationProxy(QNetworkProxy(
+                    QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
+                WZProbeEnvironment::setDirectTarget(TunnelHost, 80);
+            }
+        }
+        WZProbeEnvironment::setClock([this] {
+            const QTime now = mNow;
+            mNow = mNow.addSecs(5);
+            return now;
+        });
+        DialogWatcher watcher;
+
+        QVERIFY(!context.testConnectivity());
+        QCOMPARE(context.getConnectivity(), 0);
+        QVERIFY(context.isLastTestFailed());
+        QCOMPARE(context.getLastFailureTime(), failureTime);
+        QCOMPARE(watcher.credentialDialogs, credentialDialogs);
         QCOMPARE(watcher.stuck, 0);
     }
 

@@ -2,6 +2,7 @@
 // form as the user meets it, how it ends, and what reaches the socket's
 // authenticator.
 #include "DialogWatcher.h"
+#include "MarkingTranslator.h"
 
 #include "net/WZProxyInfo.h"
 
@@ -60,6 +61,23 @@ private slots:
         QVERIFY(!echoTyped.isEmpty());
         QVERIFY(!echoTyped.contains(QLatin1String("pw")));
         QVERIFY(passwordThenButtons);
+    }
+
+    void textsAreTranslated() {
+        WZProxyInfo info;
+        MarkingTranslator translator;
+        DialogWatcher watcher;
+        QString userLabel, passwordLabel;
+        watcher.onCredentials = [&](QDialog *dialog) {
+            userLabel = dialog->findChild<QLabel *>(QStringLiteral("Label_UserName"))->text();
+            passwordLabel = dialog->findChild<QLabel *>(QStringLiteral("Label_Password"))->text();
+            dialog->reject();
+        };
+        QVERIFY(!info.getUserCrendential(QStringLiteral("proxyhost"), QStringLiteral("3128")));
+        QCOMPARE(watcher.credentialTitles,
+                 QStringList{QStringLiteral("[QObject|Connect to |]proxyhost:3128")});
+        QCOMPARE(userLabel, QStringLiteral("[ProxyUserCrendential|User name:|]"));
+        QCOMPARE(passwordLabel, QStringLiteral("[ProxyUserCrendential|Password:|]"));
     }
 
     void endingTheDialog_data() {

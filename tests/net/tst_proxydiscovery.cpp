@@ -80,6 +80,9 @@ private slots:
                                            << noScript << none << 1 << "web" << 3128;
         QTest::newRow("manual https entry first") << QVariant(1) << "https=sec:3129;http=web:3128"
                                                   << noScript << none << 1 << "web" << 3128;
+        QTest::newRow("manual HTTP= is no http entry")
+            << QVariant(1) << "HTTP=web:3128;https=sec:3129" << noScript << none << 1 << "HTTP=web"
+            << 3128;
         QTest::newRow("manual list without http entry")
             << QVariant(1) << "ftp=a:21;socks=b:1080" << noScript << none << 1 << "ftp=a" << 21;
         QTest::newRow("manual port not a number")
@@ -103,6 +106,8 @@ private slots:
         QTest::newRow("script fails, ProxyServer parses")
             << QVariant(0) << "fb:81" << QStringLiteral("this is not a script (") << none << 2
             << "fb" << 81;
+        QTest::newRow("script missing, ProxyServer taken untrimmed")
+            << QVariant(0) << " fb:81" << QString(MissingScript) << none << 2 << " fb" << 81;
         QTest::newRow("script missing, ProxyServer a list")
             << QVariant(0) << "http=fb:81;https=fc:82" << QString(MissingScript) << none << 0
             << noHost << 0;
@@ -190,9 +195,26 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         context.detectProxy();
+        // Given up by the time-out, not by an early answer.
+        QVERIFY(timer.elapsed() >= 250);
         QVERIFY(timer.elapsed() < 5000);
         QCOMPARE(context.getProxyMode(), 2);
         QCOMPARE(context.getProxyHost(), QStringLiteral("fb"));
+    }
+
+    void noAddressMeansNoAutomaticDetection() {
+        FakeHttpProxy wpad;
+        wpad.setBody(pacReturning("PROXY wpad-proxy:3128").toUtf8());
+        WZWinHttp::setWpadUrlForTest(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/wpad.dat").arg(wpad.port())));
+        WZInternetSettings::setTestValues(
+            {{"ProxyEnable", 0}, {"ProxyServer", "fb:81"}, {"AutoDetect", true}});
+        CWizardContext context;
+        context.detectProxy();
+        QCOMPARE(context.getProxyMode(), 0);
+        QVERIFY(context.getProxyHost().isNull());
+        QCOMPARE(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
+        QVERIFY(wpad.plainRequests().isEmpty());
     }
 
     void automaticDetectionUsesWpad() {

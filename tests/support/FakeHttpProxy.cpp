@@ -60,6 +60,8 @@ private:
                 QMutexLocker lock(&mShared->mutex);
                 mShared->plainRequests << requestLine;
                 body = mShared->body;
+                if (mShared->mode == FakeHttpProxy::Mode::Silent)
+                    return;
             }
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/x-ns-proxy-autoconfig\r\n"
                           "Connection: close\r\nContent-Length: " +

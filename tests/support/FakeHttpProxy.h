@@ -13,7 +13,8 @@ class FakeHttpProxyServer;
 // A small HTTP proxy on 127.0.0.1 for network tests, served from its own
 // thread so that code under test may block on its sockets. It answers
 // CONNECT by its mode and records what it saw; a plain GET is answered with
-// the body given to setBody(). Nothing is ever forwarded anywhere.
+// the body given to setBody() (except in Silent mode). Nothing is ever
+// forwarded anywhere.
 class FakeHttpProxy {
 public:
     enum class Mode {
@@ -22,7 +23,7 @@ public:
         Refuse,       // CONNECT -> 403
         TunnelTls,    // CONNECT to port 443 -> 200 and TLS with the given identity
                       // inside the tunnel; any other port -> 403
-        Silent,       // never answers a CONNECT
+        Silent,       // never answers, neither a CONNECT nor a plain request
     };
 
     explicit FakeHttpProxy(Mode mode = Mode::Accept);
