@@ -2,6 +2,7 @@
 
 #include "platform/WebPage.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWebFrame>
@@ -9,6 +10,36 @@
 #include <QWebView>
 
 const char CAxBrowserHost::kWebBrowserClassId[] = "{8856F961-340A-11D0-A96B-00C04FD705A2}";
+
+namespace {
+
+// WebKit's caches hold on to font data of the application that drew the
+// pages; a later application in the same process crashes on them unless
+// they go before that application does. A window deleted later may outlive
+// its application, so the application's own shutdown clears them as well.
+bool gClearOnShutdown = false;
+
+void clearCachesOnShutdown() {
+    gClearOnShutdown = false;
+    QWebSettings::clearMemoryCaches();
+}
+
+void clearCachesWithApplication() {
+    if (gClearOnShutdown || !QCoreApplication::instance())
+        return;
+    gClearOnShutdown = true; // Qt forgets its post routines once it has run them
+    qAddPostRoutine(clearCachesOnShutdown);
+}
+
+// A host may unload the library while its own application lives on.
+struct CPostRoutineGuard {
+    ~CPostRoutineGuard() {
+        if (gClearOnShutdown)
+            qRemovePostRoutine(clearCachesOnShutdown);
+    }
+} gPostRoutineGuard;
+
+} // namespace
 
 int wzVirtualKeyCode(int qtKey) {
     if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
@@ -68,14 +99,14 @@ CAxBrowserHost::CAxBrowserHost(QWidget *parent, Qt::WindowFlags flags) : QWidget
 CAxBrowserHost::~CAxBrowserHost() {
     delete mView;
     mView = nullptr;
-    // WebKit's caches hold on to font data of this application; a later
-    // application in the same process crashes on them unless they go now.
+    // The fonts of this application must not outlive it in WebKit's caches.
     QWebSettings::clearMemoryCaches();
 }
 
 bool CAxBrowserHost::setControl(const QString &classId) {
     if (mView || classId.compare(QLatin1String(kWebBrowserClassId), Qt::CaseInsensitive) != 0)
         return false;
+    clearCachesWithApplication();
     mView = new QWebView(this);
     mPage = new CWzWebPage(mView);
     mView->setPage(mPage);
