@@ -2,6 +2,7 @@
 // auto-configuration scripts read from files and from a loopback server.
 #include "FakeHttpProxy.h"
 
+#include "BuildSettings.h"
 #include "core/WizardContext.h"
 #include "platform/InternetSettings.h"
 #include "platform/PacScript.h"
@@ -96,6 +97,14 @@ private slots:
         QTest::newRow("script names a proxy")
             << QVariant(0) << QString() << pacReturning("PROXY pac:3128; DIRECT") << none << 2
             << "pac" << 3128;
+        // The script is asked about the maker's home page and its host.
+        const QString home = QString::fromUtf8(BuildSettings::MakerHomeUrl);
+        QTest::newRow("script sees the test URL and host")
+            << QVariant(0) << QString()
+            << QStringLiteral("function FindProxyForURL(url, host) {"
+                              " return 'PROXY ' + host + ':' + (url === '%1' ? 1 : 2); }")
+                   .arg(home)
+            << none << 2 << QUrl(home).host() << 1;
         QTest::newRow("script names two proxies")
             << QVariant(0) << QString() << pacReturning("PROXY p1:8080; PROXY p2:8080") << none << 2
             << "p1" << 0;
