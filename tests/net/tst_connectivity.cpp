@@ -208,6 +208,7 @@ private slots:
         QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 0));
         QTest::qWait(50);
         QCOMPARE(server.connectionCount(), 0);
+        QCOMPARE(watcher.waitDialogs, 1);
 
         mNow = QTime(10, 0, 30);
         QVERIFY(context.testConnectivity());
