@@ -151,10 +151,13 @@ QString CWinContentController::getChecked(const QString &form, const QString &gr
         return QString();
     const bool radio = first.type().toLower() == QLatin1String("radio");
     QString result;
+    QWebElement previous;
     for (int i = 0;; ++i) {
         const CHtmlOptionButton button = getOptionButton(form, group, i);
-        if (button.isNull())
+        // A group given as a number is one position, whatever the index.
+        if (button.isNull() || button.webElement() == previous)
             break;
+        previous = button.webElement();
         if (!button.checked())
             continue;
         appendItem(result, button.value().toString());
@@ -171,10 +174,12 @@ void CWinContentController::setChecked(const QString &form, const QString &group
         return;
     const bool radio = first.type().toLower() == QLatin1String("radio");
     const QString list = values + kSeparator;
+    QWebElement previous;
     for (int i = 0;; ++i) {
         CHtmlOptionButton button = getOptionButton(form, group, i);
-        if (button.isNull())
+        if (button.isNull() || button.webElement() == previous)
             break;
+        previous = button.webElement();
         const QVariant value = button.value();
         if (!value.isValid())
             continue;

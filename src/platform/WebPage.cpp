@@ -84,25 +84,36 @@ private:
 
 namespace {
 
-// Runs before the page's own script; the listener keeps its own reference to
-// the bridge. A cancelled navigation stops the link from running its script.
+// Runs before the page's own script; the listeners keep their own reference
+// to the bridge. The capturing one notes a click on a "javascript:" link
+// before the page's handlers see it; the bubbling one, last on the way, asks
+// only when the page has left the link's own action in place, and a cancel
+// stops the link from running its script.
 const char kClickListener[] = R"JS(
 (function () {
     var bridge = window.__wzNavigationBridge;
     if (!bridge) return;
-    window.addEventListener('click', function (event) {
+    function scriptHref(event) {
         var node = event.target;
         while (node && !(node.nodeType == 1 && (node.localName == 'a' || node.localName == 'area')
                          && node.hasAttribute('href')))
             node = node.parentNode;
-        if (!node) return;
+        if (!node) return null;
         var href = node.getAttribute('href').replace(/^\s+/, '');
-        if (!/^javascript:/i.test(href)) return;
-        if (!bridge.beforeScriptUrl(href)) {
-            event.preventDefault();
-            event.stopImmediatePropagation();
-        }
+        return /^javascript:/i.test(href) ? href : null;
+    }
+    var pending = null, pendingHref = null;
+    window.addEventListener('click', function (event) {
+        pendingHref = scriptHref(event);
+        pending = pendingHref ? event : null;
     }, true);
+    window.addEventListener('click', function (event) {
+        if (event !== pending) return;
+        var href = pendingHref;
+        pending = pendingHref = null;
+        if (!event.defaultPrevented && !bridge.beforeScriptUrl(href))
+            event.preventDefault();
+    }, false);
 })();
 )JS";
 
@@ -190,10 +201,11 @@ bool CWzWebPage::acceptNavigationRequest(QWebFrame *frame, const QNetworkRequest
 bool CWzWebPage::scriptUrlRequested(const QString &url) {
     if (!url.trimmed().startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive))
         return true;
-    ++mRequestGeneration;
+    const int generation = ++mRequestGeneration;
     bool cancel = false;
     emit beforeNavigate(mainFrame(), url, int(NavigationTypeLinkClicked), cancel);
-    return !cancel;
+    // A navigation started from inside the event has replaced the script.
+    return !cancel && mAcceptedGeneration <= generation;
 }
 
 void CWzWebPage::installScriptBridge() {

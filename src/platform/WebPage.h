@@ -46,8 +46,11 @@ public:
     void setNavigateText(const QString &text);
     QString urlText(const QUrl &url) const;
 
-    // Called by the script bridge for a click on a "javascript:" link;
-    // false when the navigation was cancelled.
+    // Called by the script bridge for a click on a "javascript:" link whose
+    // action the page has left in place; false when the navigation was
+    // cancelled or replaced by one started from the event. A script that
+    // assigns such an address to location is not seen: WebKit's location
+    // properties cannot be redefined, and it runs the address without asking.
     bool scriptUrlRequested(const QString &url);
 
 signals:

@@ -60,6 +60,8 @@ private slots:
     void beforeNavigateForEachKind();
     void navigateAgainFromTheEvent_data();
     void navigateAgainFromTheEvent();
+    void scriptLinkAfterThePageHandlers_data();
+    void scriptLinkAfterThePageHandlers();
     void navigateFromCompletionAndError_data();
     void navigateFromCompletionAndError();
     void documentCompletePerFrame();
@@ -182,6 +184,8 @@ void TstBrowserWidget::navigateAgainFromTheEvent_data() {
     QTest::newRow("navigate, outer cancelled") << "navigate" << true;
     QTest::newRow("link click") << "click:#link" << true;
     QTest::newRow("javascript link") << "click:#back" << true;
+    // The link's script must not run over the page loaded from the event.
+    QTest::newRow("javascript link, outer left alone") << "click:#back" << false;
 }
 
 // A slot that loads another page from inside the event gets that page, and
@@ -208,6 +212,46 @@ void TstBrowserWidget::navigateAgainFromTheEvent() {
     QCOMPARE(mRec->urls("complete"), QStringList{other});
     QCOMPARE(runScript(mBrowser.get(), "location.pathname").toString(), QString("/other.html"));
     QCOMPARE(mServer->requestCount("/target.html"), 0);
+    QCOMPARE(mServer->requestCount("/first.html"), 1);
+}
+
+void TstBrowserWidget::scriptLinkAfterThePageHandlers_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("events");
+    const QString back = "<a id='t' href='javascript:history.go(-1)' ";
+    QTest::newRow("handler returns false") << back + "onclick='window.ran = 1; return false'>b</a>"
+                                           << "#t" << false << 0;
+    QTest::newRow("listener on the document prevents")
+        << back + "><b id='inner'>b</b></a><script>document.addEventListener('click', "
+                  "function (e) { window.ran = 1; e.preventDefault(); });</script>"
+        << "#inner" << false << 0;
+    QTest::newRow("handler runs, then the cancel") << back + "onclick='window.ran = 1'>b</a>"
+                                                   << "#t" << true << 1;
+}
+
+// The link's script is its action, which comes after the page's own
+// handlers: a handler that prevents it leaves nothing to report, and a
+// cancel stops the script but not the handlers.
+void TstBrowserWidget::scriptLinkAfterThePageHandlers() {
+    QFETCH(QString, body);
+    QFETCH(QString, clicked);
+    QFETCH(bool, cancel);
+    QFETCH(int, events);
+    mServer->setResponse("/first.html", 200, "<html><body>first</body></html>");
+    mServer->setResponse("/links.html", 200, ("<html><body>" + body + "</body></html>").toUtf8());
+    mBrowser->navigate(mServer->url("/first.html"));
+    QVERIFY(mRec->waitComplete("/first.html"));
+    mBrowser->navigate(mServer->url("/links.html"));
+    QVERIFY(mRec->waitComplete("/links.html"));
+    mRec->events.clear();
+    mRec->onBefore = [&](const QString &, bool &c) { c = cancel; };
+    clickElement(mBrowser.get(), clicked);
+    QTest::qWait(300);
+    QCOMPARE(mRec->urls("before").size(), events);
+    QCOMPARE(runScript(mBrowser.get(), "window.ran").toInt(), 1);
+    QCOMPARE(runScript(mBrowser.get(), "location.pathname").toString(), QString("/links.html"));
     QCOMPARE(mServer->requestCount("/first.html"), 1);
 }
 

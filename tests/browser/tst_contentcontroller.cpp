@@ -23,6 +23,7 @@ private slots:
     void setSelect();
     void checkedGroups_data();
     void checkedGroups();
+    void groupGivenAsPosition();
     void innerHtmlAndElements();
     void submitForm();
     void frames();
@@ -264,6 +265,18 @@ void TstContentController::checkedGroups() {
     const QString state = js("Array.prototype.map.call(document.getElementsByName('" + group +
                              "'), function (b) { return b.checked ? '1' : '0'; }).join('')");
     QCOMPARE(state, checkedAfter);
+}
+
+// A group given as a number is the one button at that position: the walk
+// over the group must end there, whichever index it asks for next.
+void TstContentController::groupGivenAsPosition() {
+    QCOMPARE(js("document.forms.WZForm.elements[11].value"), QString("mail"));
+    QCOMPARE(mCtl->getChecked("WZForm", "11"), QString());
+    mCtl->setChecked("WZForm", "11", "mail");
+    QCOMPARE(mCtl->getChecked("WZForm", "11"), QString("mail"));
+    mCtl->setChecked("WZForm", "11", "other");
+    QCOMPARE(js("document.forms.WZForm.elements[11].checked ? 'y' : 'n'"), QString("n"));
+    QCOMPARE(mCtl->getChecked("WZForm", "8"), QString()); // the unchecked radio "i"
 }
 
 void TstContentController::innerHtmlAndElements() {
