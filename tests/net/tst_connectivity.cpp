@@ -360,6 +360,7 @@ private slots:
         QCOMPARE(watcher.credentialDialogs, 1);
         QCOMPARE(watcher.credentialTitles,
                  QStringList{QStringLiteral("Connect to 127.0.0.1:%1").arg(proxy.port())});
+        QCOMPARE(watcher.credentialParents, QStringList{QStringLiteral("Please wait...")});
         QCOMPARE(proxy.credentials(), received);
 
         // The cached answer: no connection, no dialog.
