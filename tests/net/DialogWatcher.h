@@ -36,6 +36,7 @@ public:
     int stuck = 0;
     QStringList credentialTitles;
     QStringList waitTexts;
+    QStringList credentialParents;
 
     int dialogs() const { return waitDialogs + credentialDialogs; }
 
@@ -50,6 +51,10 @@ protected:
         if (dialog->findChild<QLineEdit *>(QStringLiteral("IDS_UserName"))) {
             ++credentialDialogs;
             credentialTitles << dialog->windowTitle();
+            // The wait dialog's text when it is the parent, else "<none>".
+            const QWidget *parent = dialog->parentWidget();
+            const QLabel *parentLabel = parent ? parent->findChild<QLabel *>() : nullptr;
+            credentialParents << (parentLabel ? parentLabel->text() : QStringLiteral("<none>"));
             QTimer::singleShot(0, dialog, [this, guard] {
                 if (guard)
                     onCredentials(guard);

@@ -208,6 +208,7 @@ private slots:
         QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 0));
         QTest::qWait(50);
         QCOMPARE(server.connectionCount(), 0);
+        QCOMPARE(watcher.waitDialogs, 1);
 
         mNow = QTime(10, 0, 30);
         QVERIFY(context.testConnectivity());
@@ -359,6 +360,7 @@ private slots:
         QCOMPARE(watcher.credentialDialogs, 1);
         QCOMPARE(watcher.credentialTitles,
                  QStringList{QStringLiteral("Connect to 127.0.0.1:%1").arg(proxy.port())});
+        QCOMPARE(watcher.credentialParents, QStringList{QStringLiteral("Please wait...")});
         QCOMPARE(proxy.credentials(), received);
 
         // The cached answer: no connection, no dialog.
