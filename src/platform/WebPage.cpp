@@ -94,34 +94,23 @@ private:
 
 namespace {
 
-// Runs before the page's own script; the listeners keep their own reference
-// to the bridge. The capturing one notes a click on a "javascript:" link
-// before the page's handlers see it; the bubbling one, last on the way, asks
-// only when the page has left the link's own action in place, and a cancel
-// stops the link from running its script.
+// Runs before the page's own script; the listener keeps its own reference to
+// the bridge. A link's script is its action, which comes after the page's
+// handlers: the listener, on the window and so last on the way, asks only
+// when the page has left that action in place, and a cancel stops it.
 const char kClickListener[] = R"JS(
 (function () {
     var bridge = window.__wzNavigationBridge;
     if (!bridge) return;
-    function scriptHref(event) {
+    window.addEventListener('click', function (event) {
+        if (event.defaultPrevented) return;
         var node = event.target;
         while (node && !(node.nodeType == 1 && (node.localName == 'a' || node.localName == 'area')
                          && node.hasAttribute('href')))
             node = node.parentNode;
-        if (!node) return null;
+        if (!node) return;
         var href = node.getAttribute('href').replace(/^\s+/, '');
-        return /^javascript:/i.test(href) ? href : null;
-    }
-    var pending = null, pendingHref = null;
-    window.addEventListener('click', function (event) {
-        pendingHref = scriptHref(event);
-        pending = pendingHref ? event : null;
-    }, true);
-    window.addEventListener('click', function (event) {
-        if (event !== pending) return;
-        var href = pendingHref;
-        pending = pendingHref = null;
-        if (!event.defaultPrevented && !bridge.beforeScriptUrl(href))
+        if (/^javascript:/i.test(href) && !bridge.beforeScriptUrl(href))
             event.preventDefault();
     }, false);
 })();

@@ -220,16 +220,21 @@ void TstBrowserWidget::scriptLinkAfterThePageHandlers_data() {
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("clicked");
     QTest::addColumn<bool>("cancel");
-    QTest::addColumn<int>("events");
+    QTest::addColumn<QStringList>("before");
     const QString back = "<a id='t' href='javascript:history.go(-1)' ";
     QTest::newRow("handler returns false") << back + "onclick='window.ran = 1; return false'>b</a>"
-                                           << "#t" << false << 0;
+                                           << "#t" << false << QStringList();
     QTest::newRow("listener on the document prevents")
         << back + "><b id='inner'>b</b></a><script>document.addEventListener('click', "
                   "function (e) { window.ran = 1; e.preventDefault(); });</script>"
-        << "#inner" << false << 0;
-    QTest::newRow("handler runs, then the cancel") << back + "onclick='window.ran = 1'>b</a>"
-                                                   << "#t" << true << 1;
+        << "#inner" << false << QStringList();
+    // A handler that clicks another element in between.
+    QTest::newRow("nested click, then the cancel")
+        << back + "onclick='document.body.click(); window.ran = 1'>b</a>"
+        << "#t" << true << QStringList{"javascript:history.go(-1)"};
+    QTest::newRow("handler runs, then the cancel")
+        << back + "onclick='window.ran = 1'>b</a>"
+        << "#t" << true << QStringList{"javascript:history.go(-1)"};
 }
 
 // The link's script is its action, which comes after the page's own
@@ -239,7 +244,7 @@ void TstBrowserWidget::scriptLinkAfterThePageHandlers() {
     QFETCH(QString, body);
     QFETCH(QString, clicked);
     QFETCH(bool, cancel);
-    QFETCH(int, events);
+    QFETCH(QStringList, before);
     mServer->setResponse("/first.html", 200, "<html><body>first</body></html>");
     mServer->setResponse("/links.html", 200, ("<html><body>" + body + "</body></html>").toUtf8());
     mBrowser->navigate(mServer->url("/first.html"));
@@ -250,7 +255,7 @@ void TstBrowserWidget::scriptLinkAfterThePageHandlers() {
     mRec->onBefore = [&](const QString &, bool &c) { c = cancel; };
     clickElement(mBrowser.get(), clicked);
     QTest::qWait(300);
-    QCOMPARE(mRec->urls("before").size(), events);
+    QCOMPARE(mRec->urls("before"), before);
     QCOMPARE(runScript(mBrowser.get(), "window.ran").toInt(), 1);
     QCOMPARE(runScript(mBrowser.get(), "location.pathname").toString(), QString("/links.html"));
     QCOMPARE(mServer->requestCount("/first.html"), 1);
