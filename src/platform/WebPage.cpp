@@ -1,5 +1,6 @@
 #include "platform/WebPage.h"
 
+#include <QEvent>
 #include <QNetworkAccessManager>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -77,6 +78,15 @@ public:
     explicit CWzScriptBridge(CWzWebPage *page) : QObject(page), mPage(page) {}
 public slots:
     bool beforeScriptUrl(const QString &url) { return mPage->scriptUrlRequested(url); }
+
+protected:
+    // Pages see QObject's own slots as well: a page's deleteLater must not
+    // take the bridge from under the page object. It goes with its page.
+    bool event(QEvent *event) override {
+        if (event->type() == QEvent::DeferredDelete)
+            return true;
+        return QObject::event(event);
+    }
 
 private:
     CWzWebPage *mPage;

@@ -62,6 +62,7 @@ private slots:
     void navigateAgainFromTheEvent();
     void scriptLinkAfterThePageHandlers_data();
     void scriptLinkAfterThePageHandlers();
+    void pageScriptCannotDeleteTheBridge();
     void navigateFromCompletionAndError_data();
     void navigateFromCompletionAndError();
     void documentCompletePerFrame();
@@ -253,6 +254,28 @@ void TstBrowserWidget::scriptLinkAfterThePageHandlers() {
     QCOMPARE(runScript(mBrowser.get(), "window.ran").toInt(), 1);
     QCOMPARE(runScript(mBrowser.get(), "location.pathname").toString(), QString("/links.html"));
     QCOMPARE(mServer->requestCount("/first.html"), 1);
+}
+
+// The script bridge is visible to the page, with QObject's own slots; a
+// page calling its deleteLater must neither leave the layer a dangling
+// object nor switch off the reporting of its links.
+void TstBrowserWidget::pageScriptCannotDeleteTheBridge() {
+    loadServerPages();
+    QCOMPARE(runScript(mBrowser.get(),
+                       "typeof window.__wzNavigationBridge.deleteLater == 'function' && "
+                       "(window.__wzNavigationBridge.deleteLater(), true)")
+                 .toBool(),
+             true);
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    mRec->onBefore = [](const QString &, bool &c) { c = true; };
+    clickElement(mBrowser.get(), "#back");
+    QCOMPARE(mRec->urls("before"), QStringList{"javascript:history.go(-1)"});
+    mRec->onBefore = nullptr;
+    mBrowser->navigate(mServer->url("/start.html"));
+    QVERIFY(mRec->waitComplete("/start.html"));
+    clickElement(mBrowser.get(), "#back");
+    QCOMPARE(mRec->urls("before").last(), QString("javascript:history.go(-1)"));
 }
 
 void TstBrowserWidget::navigateFromCompletionAndError_data() {
