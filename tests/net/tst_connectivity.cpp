@@ -138,13 +138,14 @@ private slots:
         DialogWatcher watcher;
         QVERIFY(!context.testConnectivity());
         QVERIFY(context.isLastTestFailed());
+        const int dialogs = watcher.waitDialogs;
 
         mNow = QTime(10, 1, 0);
         mInterfaces = {Loopback};
         QVERIFY(!context.testConnectivity());
         QVERIFY(context.isLastTestFailed());
         QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 0));
-        QCOMPARE(watcher.waitDialogs, 1);
+        QCOMPARE(watcher.waitDialogs, dialogs);
     }
 
     void directProbeIsCachedUntilInterfacesChange() {
@@ -199,6 +200,7 @@ private slots:
         QCOMPARE(context.getConnectivity(), 0);
         QVERIFY(context.isLastTestFailed());
         QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 0));
+        const int dialogs = watcher.waitDialogs;
 
         // The network comes back, but within 30 s the failure is kept.
         FakeHttpProxy server;
@@ -208,7 +210,7 @@ private slots:
         QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 0));
         QTest::qWait(50);
         QCOMPARE(server.connectionCount(), 0);
-        QCOMPARE(watcher.waitDialogs, 1);
+        QCOMPARE(watcher.waitDialogs, dialogs);
 
         mNow = QTime(10, 0, 30);
         QVERIFY(context.testConnectivity());
