@@ -8,8 +8,8 @@
 #include <cstdio>
 
 // Widgets whose application went before their deferred delete; they stay
-// reachable so that a leak checker does not count them.
-static QList<CBrowserWidget *> gAbandoned;
+// reachable to the end, so that a leak checker does not count them.
+static QList<CBrowserWidget *> *const gAbandoned = new QList<CBrowserWidget *>;
 
 enum class End { Deleted, DeletedLater, AbandonedWithApplication };
 
@@ -37,7 +37,7 @@ static bool runOnce(int round, End end) {
         break;
     case End::AbandonedWithApplication:
         browser->deleteLater();
-        gAbandoned.append(browser);
+        gAbandoned->append(browser);
         break;
     }
     std::printf("round %d: %s\n", round, loaded ? "loaded" : "not loaded");
