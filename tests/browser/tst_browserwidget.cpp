@@ -77,6 +77,7 @@ private slots:
     void printToPdf();
     void printWithoutDocument();
     void printDialogCancelled();
+    void controlLoadsOnlyByItsClassId();
 
 private:
     void loadServerPages();
@@ -538,6 +539,28 @@ void TstBrowserWidget::printDialogCancelled() {
     answer.start();
     QVERIFY(!mBrowser->print());
     QVERIFY(sawDialog);
+}
+
+// Without the web browser's class id there is no control, and every call
+// on the container does nothing; the right id loads it once.
+void TstBrowserWidget::controlLoadsOnlyByItsClassId() {
+    CWinWebBrowserControl control(nullptr, Qt::WindowFlags());
+    int events = 0;
+    connect(&control, &CAxBrowserHost::BeforeNavigate, this,
+            [&](QString, int, QString, QVariant, QString, bool &) { ++events; });
+    QVERIFY(!control.setControl("{8856F961-340A-11D0-A96B-00C04FD705A3}"));
+    QVERIFY(control.isNull());
+    QVERIFY(!control.dynamicCall("Navigate(const QString&)", fixtureUrl("plain.html")).isValid());
+    QVERIFY(!control.dynamicCall("Refresh()").isValid());
+    QVERIFY(control.document().isNull());
+    QVERIFY(control.findChild<QWebView *>() == nullptr);
+    QCOMPARE(events, 0);
+
+    QVERIFY(control.setControl("{8856f961-340a-11d0-a96b-00c04fd705a2}"));
+    QVERIFY(!control.setControl(CAxBrowserHost::kWebBrowserClassId));
+    QVERIFY(control.dynamicCall("Navigate(const QString&)", fixtureUrl("plain.html")).toBool());
+    QCOMPARE(events, 1);
+    QVERIFY(!control.dynamicCall("Stop()").isValid());
 }
 
 QTEST_MAIN(TstBrowserWidget)
