@@ -414,11 +414,17 @@ void TstBrowserWidget::backspaceDoesNotStepBack() {
     mRec->events.clear();
     QWebView *view = webViewOf(mBrowser.get());
     view->setFocus();
+    // This engine does not step back on Backspace by itself; what the layer
+    // guarantees is that such a key never reaches the page, so neither the
+    // engine nor a page script can act on it.
+    runScript(mBrowser.get(), "window.keys = []; document.addEventListener('keydown', "
+                              "function (e) { window.keys.push(e.keyCode); }, true)");
     runScript(mBrowser.get(), "document.activeElement && document.activeElement.blur()");
     QTest::keyClick(view, Qt::Key_Backspace);
     QTest::qWait(300);
     QVERIFY(mRec->events.isEmpty());
     QVERIFY(runScript(mBrowser.get(), "location.href").toString().endsWith("plain.html"));
+    QCOMPARE(runScript(mBrowser.get(), "window.keys.join(',')").toString(), QString());
 
     runScript(mBrowser.get(), "document.getElementById('typed').focus()");
     runScript(mBrowser.get(), "document.getElementById('typed').setSelectionRange(3, 3)");
@@ -428,6 +434,7 @@ void TstBrowserWidget::backspaceDoesNotStepBack() {
     QTest::keyClick(view, Qt::Key_X);
     QCOMPARE(runScript(mBrowser.get(), "document.getElementById('typed').value").toString(),
              QString("abx"));
+    QCOMPARE(runScript(mBrowser.get(), "window.keys.join(',')").toString(), QString("8,88"));
 }
 
 // A server's redirect is followed without a before-navigate of its own.
