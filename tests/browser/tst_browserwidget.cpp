@@ -390,12 +390,22 @@ void TstBrowserWidget::navigateError() {
 // A reload reaches the server again (nothing is answered from a cache) but
 // raises no before-navigate; so does a second load of the same address.
 void TstBrowserWidget::reloadRaisesNoEventAndReachesServer() {
-    mServer->setResponse("/page.html", 200, "<html><body>page</body></html>");
+    // A page the server allows to be kept: WebKit's own cache would answer
+    // the second load without asking the server.
+    CLoopbackHttpServer::Response page;
+    page.body = "<html><body>page</body></html>";
+    page.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("max-age=3600")));
+    page.headers.append(
+        qMakePair(QByteArray("Last-Modified"), QByteArray("Mon, 01 Jan 2024 00:00:00 GMT")));
+    mServer->setResponse("/page.html", page);
+    mServer->setResponse("/other.html", 200, "<html><body>other</body></html>");
     const QString url = mServer->url("/page.html");
     mBrowser->navigate(url);
     QVERIFY(mRec->waitComplete("/page.html"));
+    mBrowser->navigate(mServer->url("/other.html"));
+    QVERIFY(mRec->waitComplete("/other.html"));
     mBrowser->navigate(url);
-    QTRY_COMPARE(mRec->urls("complete").size(), 2);
+    QTRY_COMPARE(mRec->urls("complete").size(), 3);
     QCOMPARE(mServer->requestCount("/page.html"), 2);
     mRec->events.clear();
     mBrowser->refresh();
