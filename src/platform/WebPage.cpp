@@ -109,7 +109,10 @@ const char kClickListener[] = R"JS(
                          && node.hasAttribute('href')))
             node = node.parentNode;
         if (!node) return;
-        var href = node.getAttribute('href').replace(/^\s+/, '');
+        // The address the browser follows, not the attribute's text: entities
+        // decoded, tabs and line breaks dropped ("jav&#x09;ascript:" runs too).
+        var href = node.href;
+        if (typeof href != 'string') return;
         if (/^javascript:/i.test(href) && !bridge.beforeScriptUrl(href))
             event.preventDefault();
     }, false);
