@@ -47,15 +47,14 @@ bool isPlainAddress(const QString &address) {
 bool runToEnd(QProcess &process) {
     QEventLoop loop;
     bool failedToStart = false;
-    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
-                     &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop,
-                     [&](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         failedToStart = true;
-                         loop.quit();
-                     });
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
+                     &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        failedToStart = true;
+        loop.quit();
+    });
     process.start();
     // A failed fork is reported inside start itself.
     if (!failedToStart && process.state() != QProcess::NotRunning)

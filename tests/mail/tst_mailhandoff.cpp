@@ -67,7 +67,9 @@ const char *FakeScript =
     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$WZ_FAKE_MAIL_LOG\"\n"
     "if [ -n \"$WZ_FAKE_MAIL_WAIT_FOR\" ]; then\n"
     "  PATH=/usr/bin:/bin i=0\n"
-    "  while [ ! -e \"$WZ_FAKE_MAIL_WAIT_FOR\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+    "  while [ ! -e \"$WZ_FAKE_MAIL_WAIT_FOR\" ] && [ $i -lt 100 ]; do\n"
+    "    sleep 0.05; i=$((i+1))\n"
+    "  done\n"
     "  [ -e \"$WZ_FAKE_MAIL_WAIT_FOR\" ] || exit 4\n"
     "fi\n"
     "if [ -n \"$WZ_FAKE_MAIL_SIGNAL\" ]; then kill -\"$WZ_FAKE_MAIL_SIGNAL\" $$; fi\n"
@@ -138,14 +140,9 @@ private slots:
 
     void handsTheMessageToTheClient() {
         QCOMPARE(wzSendMail("bob@example.com", "Registration", "line 1\nline 2", mAttachment), 0);
-        const QList<QByteArray> expected{"--utf8",
-                                         "--subject",
-                                         "Registration",
-                                         "--body",
-                                         "line 1\nline 2",
-                                         "--attach",
-                                         mAttachment.toUtf8(),
-                                         "mailto:bob@example.com"};
+        const QList<QByteArray> expected{
+            "--utf8",         "--subject", "Registration",       "--body",
+            "line 1\nline 2", "--attach",  mAttachment.toUtf8(), "mailto:bob@example.com"};
         QCOMPARE(recordedArgs(), expected);
     }
 
