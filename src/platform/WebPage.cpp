@@ -1,8 +1,11 @@
 #include "platform/WebPage.h"
 
+#include "platform/HtmlPageState.h"
+
 #include <QEvent>
 #include <QNetworkAccessManager>
 #include <QWebFrame>
+#include <QWebHistoryItem>
 #include <QWebSettings>
 
 int wzNavigateErrorStatus(QNetworkReply::NetworkError error, int httpStatus) {
@@ -129,6 +132,10 @@ CWzWebPage::CWzWebPage(QObject *parent) : QWebPage(parent) {
     mBridge = new CWzScriptBridge(this);
     watchFrame(mainFrame());
     connect(this, &QWebPage::frameCreated, this, &CWzWebPage::watchFrame);
+    // A frame saves its history state just before its document goes, the
+    // frames inside it as well: the last moment its controls can be read.
+    connect(this, &QWebPage::saveFrameStateRequested, this,
+            [](QWebFrame *frame, QWebHistoryItem *) { CHtmlPageState::keepFrame(frame); });
     connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
             &CWzWebPage::installScriptBridge);
     // WebKit makes a document's script window only when script first runs; a
@@ -139,8 +146,11 @@ CWzWebPage::CWzWebPage(QObject *parent) : QWebPage(parent) {
 
 CWzWebPage::~CWzWebPage() {
     // The frames outlive this part of the page; they must not reach mLoads.
-    for (QWebFrame *frame : mLoads.keys())
+    // Their documents go with the page, so what they hold is kept first.
+    for (QWebFrame *frame : mLoads.keys()) {
         disconnect(frame, nullptr, this, nullptr);
+        CHtmlPageState::keepFrame(frame);
+    }
 }
 
 void CWzWebPage::setNavigateText(const QString &text) {
