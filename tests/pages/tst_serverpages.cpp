@@ -444,6 +444,7 @@ void TestServerPages::pageChosenOnLoad() {
     else if (!loaded.isEmpty())
         expected << h.localUrl(loaded);
     QCOMPARE(h.browser->navigations, expected);
+    QCOMPARE(h.messageBoxes, QStringList());
     // No handler is appointed on load: the load's own navigation does that.
     QCOMPARE(handlerClass(page->mpNextPage), QStringLiteral("null"));
     QCOMPARE(h.window->result(), 0);

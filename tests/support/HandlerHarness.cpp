@@ -12,9 +12,11 @@
 #include "pages/StartPages.h"
 #include "pages/UserInfoPage.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -40,6 +42,16 @@ HandlerHarness::HandlerHarness() : page(QSharedPointer<FakePage>::create()) {
         QFile file(language + QLatin1Char('/') + WebDepot + name);
         file.open(QIODevice::WriteOnly);
     }
+
+    mBoxCloser.setInterval(20);
+    QObject::connect(&mBoxCloser, &QTimer::timeout, [this] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        messageBoxes.append(box->windowTitle() + QLatin1Char('|') + box->text());
+        box->done(QMessageBox::Cancel);
+    });
+    mBoxCloser.start();
 
     window = new CPortalWnd;
     // The test deletes the window; done() must not schedule it as well.

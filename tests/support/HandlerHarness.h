@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 class CInternalData;
@@ -81,6 +82,12 @@ public:
     QTemporaryDir resources;
     QTemporaryDir dataFolder;
     QTcpServer probeServer;
+    // "title|text" of every message box shown; each is closed at once, so a
+    // missing page or a stray question fails the test instead of hanging it.
+    QStringList messageBoxes;
+
+private:
+    QTimer mBoxCloser;
 };
 
 // The class name of a handler ("CDynamicPage"); "null" for none.
