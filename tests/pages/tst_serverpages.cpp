@@ -5,6 +5,7 @@
 #include "core/PortalWnd.h"
 #include "core/WizardContext.h"
 #include "data/InternalData.h"
+#include "core/BrowserWidget.h"
 #include "pages/ServerPages.h"
 
 namespace {
@@ -45,6 +46,8 @@ private slots:
     void navigation();
     void timeoutRestartsOnTheNextNavigation_data();
     void timeoutRestartsOnTheNextNavigation();
+    void loadReplacesTheHandlerInsideTheCall_data();
+    void loadReplacesTheHandlerInsideTheCall();
 };
 
 void TestServerPages::reply_data() {
@@ -566,6 +569,64 @@ void TestServerPages::timeoutRestartsOnTheNextNavigation() {
     QCOMPARE(h.scriptValue(QStringLiteral("processstage")), restart ? "0" : QString());
     QCOMPARE(h.browser->navigations,
              restart ? QStringList{h.localUrl(PageNames::RegVolPage)} : QStringList{});
+}
+
+void TestServerPages::loadReplacesTheHandlerInsideTheCall_data() {
+    QTest::addColumn<QString>("pageType");
+    QTest::addColumn<bool>("onNavigation");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("success page") << "ACTIVE" << false << "WZRegConfirmed.html"
+                                  << "CWZRegConfirmedPage";
+    QTest::newRow("processing-error page")
+        << "" << false << "WZProcessingError.html" << "CWZProcessingErrorPage";
+    QTest::newRow("time-out page") << "FAILURE" << false << "WZTimeout.html" << "CWZTimeoutPage";
+    QTest::newRow("start page after RESEND") << "RESEND" << false << "WZRegVol.html"
+                                             << "CBeginVoluntaryPage";
+    QTest::newRow("start page on the navigation after TIMEOUT")
+        << "TIMEOUT" << true << "WZRegVol.html" << "CBeginVoluntaryPage";
+}
+
+// The window's hand-over, done here by a stand-in router so the handler is
+// deleted inside its own load exactly as the window does it; the sanitizer
+// then catches any touch of the handler after the load.
+void TestServerPages::loadReplacesTheHandlerInsideTheCall() {
+    QFETCH(QString, pageType);
+    QFETCH(bool, onNavigation);
+    QFETCH(QString, loaded);
+    QFETCH(QString, current);
+
+    HandlerHarness h;
+    h.browser->raiseBeforeNavigate = true;
+    QObject::disconnect(h.browser, &CBrowserWidget::sigBeforeNavigate2, h.window.data(), nullptr);
+    QObject::connect(h.browser, &CBrowserWidget::sigBeforeNavigate2, h.window.data(),
+                     [&h](QString url, bool &cancel) {
+                         h.window->mpCurrentPage->processBeforeNavigate(url, cancel);
+                         h.context()->switchToNextPage(h.window->mpCurrentPage);
+                     });
+    auto *page = h.install<CDynamicPage>();
+    if (pageType.isEmpty()) // a final page without an answer
+        h.page->values.insert(QStringLiteral("eRegForm/dynamic"), QStringLiteral("FALSE"));
+    else
+        h.page->values.insert(QStringLiteral("eRegForm/pagetype"), pageType);
+    h.data()->setPageType(0);
+    QCOMPARE(FakeContentController::liveCount(), 1);
+
+    page->processDocComplete(Next);
+    if (onNavigation) {
+        QCOMPARE(h.window->mpCurrentPage, static_cast<CPageHandler *>(page));
+        bool cancel = false;
+        page->processBeforeNavigate(Next, cancel);
+        QVERIFY(!cancel);
+    }
+
+    // The server-page handler and its controller are gone.
+    QCOMPARE(handlerClass(h.window->mpCurrentPage), current);
+    QCOMPARE(FakeContentController::liveCount(), 0);
+    QCOMPARE(h.window->mpCurrentPage->mpCPortalWnd, h.window.data());
+    QCOMPARE(h.navigatedPages(), QStringList{loaded});
+    QVERIFY(h.browser->cancelled.isEmpty());
 }
 
 QTEST_MAIN(TestServerPages)
