@@ -53,18 +53,17 @@ void CConfirmInfoPage::sendRegistrationMail() {
 
     // The page names the maker's address for the chosen country; it wins
     // over what the country page stored.
-    const QString recipient = mpContentController
-                                  ? mpContentController->getValue(QStringLiteral("WZForm"),
-                                                                  QStringLiteral("formEmailData"), 0)
-                                  : QString();
+    const QString recipient =
+        mpContentController ? mpContentController->getValue(QStringLiteral("WZForm"),
+                                                            QStringLiteral("formEmailData"), 0)
+                            : QString();
     data->setEmailRecipient(recipient);
-    const QString subject =
-        QStringLiteral("%1 %2").arg(context->getProductName(),
-                                    QObject::tr("Registration", "IDS_REGEMAILSUBJECT"));
+    const QString subject = QStringLiteral("%1 %2").arg(
+        context->getProductName(), QObject::tr("Registration", "IDS_REGEMAILSUBJECT"));
     const QString attachment = data->getDataFolder() + context->getRegEmailFileName();
 
-    const int result = browser->sendMail(data->getEmailRecipient(), subject,
-                                         QStringLiteral(" "), attachment);
+    const int result =
+        browser->sendMail(data->getEmailRecipient(), subject, QStringLiteral(" "), attachment);
     if (result == 0) {
         data->setEmailStatus(MailSent);
     } else {

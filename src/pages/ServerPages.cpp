@@ -25,7 +25,9 @@ enum PageType {
 constexpr unsigned int NoAnswer = 901;
 constexpr unsigned int FailedWithoutNumber = 15;
 
-bool isJapan(const CInternalData *data) { return data->getCountry() == QLatin1String("JP"); }
+bool isJapan(const CInternalData *data) {
+    return data->getCountry() == QLatin1String("JP");
+}
 } // namespace
 
 unsigned int CDynamicPage::readServerForm(IContentController *controller) {
@@ -61,8 +63,8 @@ unsigned int CDynamicPage::readServerForm(IContentController *controller) {
             data->setUserId(field(ReplyForm, "userid"));
             data->setSurveyText(field(ReplyForm, "surveytext"));
             data->setSurveyUrl(field(ReplyForm, "surveyurl"));
-            if (field(ReplyForm, "custinfosent").compare(QLatin1String("yes"),
-                                                          Qt::CaseInsensitive) == 0)
+            if (field(ReplyForm, "custinfosent")
+                    .compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
                 readCustomerRecord(controller);
         }
     } else {

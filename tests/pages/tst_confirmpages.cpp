@@ -60,28 +60,25 @@ void TestConfirmPages::confirmNavigation_data() {
 
     const QString none;
     // Edit step: return page set, e-mail document written, customer page next.
-    QTest::newRow("edit") << "WZUserInfo.html" << 0 << 0 << false << "CUserInfoPage" << 0 << 0
-                          << 0 << "WZConfirm.html";
-    QTest::newRow("edit keeps a sent mail")
-        << "WZUserInfo.html" << 1 << 0 << false << "CUserInfoPage" << 1 << 0 << 0
-        << "WZConfirm.html";
+    QTest::newRow("edit") << "WZUserInfo.html" << 0 << 0 << false << "CUserInfoPage" << 0 << 0 << 0
+                          << "WZConfirm.html";
+    QTest::newRow("edit keeps a sent mail") << "WZUserInfo.html" << 1 << 0 << false
+                                            << "CUserInfoPage" << 1 << 0 << 0 << "WZConfirm.html";
     QTest::newRow("edit forgets a failed mail")
         << "WZUserInfo.html" << 2 << 0 << false << "CUserInfoPage" << 0 << 0 << 0
         << "WZConfirm.html";
-    QTest::newRow("edit in other case")
-        << "wzuserinfo.html" << 0 << 0 << false << "CUserInfoPage" << 0 << 0 << 0
-        << "WZConfirm.html";
-    QTest::newRow("contact") << "WZContactMorvane.html" << 0 << 0 << false
-                             << "CContactMorvanePage" << 0 << 0 << 0 << none;
-    QTest::newRow("contact forgets a failed mail")
-        << "WZCONTACTMORVANE.html" << 2 << 0 << false << "CContactMorvanePage" << 0 << 0 << 0
-        << none;
-    QTest::newRow("mail accepted") << "WZSendEmail.html" << 0 << 0 << true << "null" << 1 << 1
-                                   << 0 << none;
-    QTest::newRow("mail abandoned") << "WZSendEmail.html" << 0 << 1 << true << "null" << 2 << 1
-                                    << 1 << none;
-    QTest::newRow("mail failed") << "wzsendemail.html" << 1 << 2 << true << "null" << 2 << 1
-                                 << 1 << none;
+    QTest::newRow("edit in other case") << "wzuserinfo.html" << 0 << 0 << false << "CUserInfoPage"
+                                        << 0 << 0 << 0 << "WZConfirm.html";
+    QTest::newRow("contact") << "WZContactMorvane.html" << 0 << 0 << false << "CContactMorvanePage"
+                             << 0 << 0 << 0 << none;
+    QTest::newRow("contact forgets a failed mail") << "WZCONTACTMORVANE.html" << 2 << 0 << false
+                                                   << "CContactMorvanePage" << 0 << 0 << 0 << none;
+    QTest::newRow("mail accepted")
+        << "WZSendEmail.html" << 0 << 0 << true << "null" << 1 << 1 << 0 << none;
+    QTest::newRow("mail abandoned")
+        << "WZSendEmail.html" << 0 << 1 << true << "null" << 2 << 1 << 1 << none;
+    QTest::newRow("mail failed") << "wzsendemail.html" << 1 << 2 << true << "null" << 2 << 1 << 1
+                                 << none;
     QTest::newRow("mail again after a failure, accepted")
         << "WZSendEmail.html" << 2 << 0 << true << "null" << 1 << 1 << 0 << none;
     QTest::newRow("mail again after a failure, failed")
@@ -156,8 +153,8 @@ void TestConfirmPages::mailIsBuiltFromThePage() {
     QCOMPARE(h.data()->getEmailRecipient(), field);
     QCOMPARE(mail.subject, QStringLiteral("Pellomar 5 Registration"));
     QCOMPARE(mail.body, QStringLiteral(" "));
-    QCOMPARE(mail.attachment, QDir::toNativeSeparators(h.dataFolder.path()) +
-                                  QDir::separator() + QStringLiteral("PM5en_USRegEmail.xml"));
+    QCOMPARE(mail.attachment, QDir::toNativeSeparators(h.dataFolder.path()) + QDir::separator() +
+                                  QStringLiteral("PM5en_USRegEmail.xml"));
 }
 
 void TestConfirmPages::failedMailSurvivesOnlyUntilThePageIsLeft() {
@@ -198,15 +195,18 @@ void TestConfirmPages::contactNavigation_data() {
     QTest::newRow("registration site in capitals")
         << RegSite.toUpper() << true << RegSite << "null";
     QTest::newRow("registration site with a trailing slash")
-        << RegSite + QLatin1Char('/') << false << "" << "null";
-    QTest::newRow("registration site with a path")
-        << RegSite + QStringLiteral("/de") << false << "" << "null";
-    QTest::newRow("printable page") << "WZPrintRequestForm.html" << true << "print" << "null";
-    QTest::newRow("printable page in other case")
-        << "wzprintrequestform.html" << true << "print" << "null";
-    QTest::newRow("back to the confirmation page")
-        << "WZConfirm.html" << false << "" << "CConfirmInfoPage";
-    QTest::newRow("other page") << "WZRegVol.html" << false << "" << "null";
+        << RegSite + QLatin1Char('/') << false << ""
+        << "null";
+    QTest::newRow("registration site with a path") << RegSite + QStringLiteral("/de") << false << ""
+                                                   << "null";
+    QTest::newRow("printable page") << "WZPrintRequestForm.html" << true << "print"
+                                    << "null";
+    QTest::newRow("printable page in other case") << "wzprintrequestform.html" << true << "print"
+                                                  << "null";
+    QTest::newRow("back to the confirmation page") << "WZConfirm.html" << false << ""
+                                                   << "CConfirmInfoPage";
+    QTest::newRow("other page") << "WZRegVol.html" << false << ""
+                                << "null";
 }
 
 void TestConfirmPages::contactNavigation() {
@@ -219,8 +219,8 @@ void TestConfirmPages::contactNavigation() {
     auto *page = h.install<CContactMorvanePage>();
     const QString url = target.contains(QLatin1String("://")) ? target : h.localUrl(target);
     // The record's path goes in unchanged, native separators and all.
-    const QString printable =
-        QStringLiteral("file:///") + h.data()->getDataFolder() + QStringLiteral("PM5en_USRegInfo.html");
+    const QString printable = QStringLiteral("file:///") + h.data()->getDataFolder() +
+                              QStringLiteral("PM5en_USRegInfo.html");
     if (opened == QLatin1String("print"))
         opened = printable;
 

@@ -8,7 +8,8 @@
 #include "pages/OutcomePages.h"
 
 namespace {
-const QString Service = QStringLiteral("https://ereg.morvane.com/prodreg/pellomar/beginPellomar.action");
+const QString Service =
+    QStringLiteral("https://ereg.morvane.com/prodreg/pellomar/beginPellomar.action");
 // Never contacted: the probe only ever reaches the loopback server.
 const QString Elsewhere = QStringLiteral("http://www.example.org/");
 } // namespace
@@ -92,20 +93,20 @@ void TestOutcomePages::navigation_data() {
     QTest::newRow("connect: country page") << connect << "WZCountryPage.html" << false << true
                                            << false << "CCountryPage" << 0 << 0 << false << 0;
     QTest::newRow("connect: start page in other case")
-        << connect << "wzregvol.html" << false << false << false << "CBeginVoluntaryPage" << 0
-        << 0 << false << 0;
+        << connect << "wzregvol.html" << false << false << false << "CBeginVoluntaryPage" << 0 << 0
+        << false << 0;
     QTest::newRow("connect: back closes with result 4")
         << connect << "WZBack.html" << false << false << true << "null" << 0 << 0 << false << 4;
-    QTest::newRow("connect: other page") << connect << "WZUserInfo.html" << false << true << false
-                                         << "null" << 0 << 0 << false << 0;
+    QTest::newRow("connect: other page")
+        << connect << "WZUserInfo.html" << false << true << false << "null" << 0 << 0 << false << 0;
 
     // Success page: only a web address matters; the cancel flag stays as it came.
-    QTest::newRow("success: web address") << success << Service << false << false << false
-                                          << "CDynamicPage" << 0 << 0 << false << 0;
+    QTest::newRow("success: web address")
+        << success << Service << false << false << false << "CDynamicPage" << 0 << 0 << false << 0;
     QTest::newRow("success: cancel flag untouched")
         << success << Service << false << true << true << "CDynamicPage" << 0 << 0 << false << 0;
-    QTest::newRow("success: back goes ahead") << success << "WZBack.html" << false << false
-                                              << false << "null" << 0 << 0 << false << 0;
+    QTest::newRow("success: back goes ahead")
+        << success << "WZBack.html" << false << false << false << "null" << 0 << 0 << false << 0;
     QTest::newRow("success: country page") << success << "WZCountryPage.html" << false << false
                                            << false << "null" << 0 << 0 << false << 0;
 
@@ -113,18 +114,17 @@ void TestOutcomePages::navigation_data() {
     for (const QString &name : {error, timeout}) {
         const QByteArray tag = name.section(QLatin1Char('.'), 0, 0).toLatin1() + ": ";
         QTest::newRow(tag + "web address while offline")
-            << name << Service << false << true << false << "CDynamicPage" << 0 << 0 << false
-            << 0;
+            << name << Service << false << true << false << "CDynamicPage" << 0 << 0 << false << 0;
         QTest::newRow(tag + "local page whose query names a web address")
-            << name << "WZCountryPage.html?r=http://x" << false << false << false
-            << "CDynamicPage" << 0 << 0 << false << 0;
+            << name << "WZCountryPage.html?r=http://x" << false << false << false << "CDynamicPage"
+            << 0 << 0 << false << 0;
         QTest::newRow(tag + "country page in other case")
             << name << "wzcountrypage.html" << false << true << false << "CCountryPage" << 0 << 0
             << false << 0;
-        QTest::newRow(tag + "back goes ahead") << name << "WZBack.html" << false << true << false
-                                               << "null" << 0 << 0 << false << 0;
-        QTest::newRow(tag + "start page") << name << "WZRegVol.html" << false << false << false
-                                          << "null" << 0 << 0 << false << 0;
+        QTest::newRow(tag + "back goes ahead")
+            << name << "WZBack.html" << false << true << false << "null" << 0 << 0 << false << 0;
+        QTest::newRow(tag + "start page")
+            << name << "WZRegVol.html" << false << false << false << "null" << 0 << 0 << false << 0;
     }
 }
 

@@ -17,7 +17,9 @@ void fill(FakePage &page, const QStringList &fields) {
     }
 }
 
-QString serverUrl() { return CInternalData::defaultEregURL(); }
+QString serverUrl() {
+    return CInternalData::defaultEregURL();
+}
 
 const QString Next = QStringLiteral("https://ereg.morvane.com/prodreg/pellomar/next.action");
 } // namespace
@@ -64,8 +66,8 @@ void TestServerPages::reply_data() {
     const QStringList dyn = {QStringLiteral("eRegForm/dynamic=TRUE")};
 
     QTest::newRow("dynamic PASSIVE")
-        << (dyn + QStringList{"eRegForm/pagetype=PASSIVE", "eRegForm/session_ID=S1"}) << false
-        << 0 << 0u << 2 << "S1" << oldSub;
+        << (dyn + QStringList{"eRegForm/pagetype=PASSIVE", "eRegForm/session_ID=S1"}) << false << 0
+        << 0u << 2 << "S1" << oldSub;
     QTest::newRow("dynamic close in lower case")
         << (dyn + QStringList{"eRegForm/pagetype=close"}) << false << 0 << 0u << 4 << "" << oldSub;
     QTest::newRow("dynamic FAILURE counts as 15")
@@ -74,19 +76,18 @@ void TestServerPages::reply_data() {
     QTest::newRow("dynamic TIMEOUT counts as 15")
         << (dyn + QStringList{"eRegForm/pagetype=TIMEOUT"}) << false << 2 << 15u << 6 << ""
         << oldSub;
-    QTest::newRow("dynamic RESEND") << (dyn + QStringList{"eRegForm/pagetype=RESEND"}) << false
-                                    << 2 << 0u << 7 << "" << oldSub;
+    QTest::newRow("dynamic RESEND")
+        << (dyn + QStringList{"eRegForm/pagetype=RESEND"}) << false << 2 << 0u << 7 << "" << oldSub;
     QTest::newRow("dynamic empty page type keeps 0")
         << (dyn + QStringList{"eRegForm/pagetype="}) << false << 0 << 0u << 0 << "" << oldSub;
     QTest::newRow("dynamic unknown page type keeps 1")
-        << (dyn + QStringList{"eRegForm/pagetype=ACTIVE"}) << false << 1 << 0u << 1 << ""
-        << oldSub;
+        << (dyn + QStringList{"eRegForm/pagetype=ACTIVE"}) << false << 1 << 0u << 1 << "" << oldSub;
     QTest::newRow("dynamic unknown page type keeps FAILURE")
         << (dyn + QStringList{"eRegForm/pagetype=ACTIVE"}) << false << 5 << 15u << 5 << ""
         << oldSub;
     QTest::newRow("dynamic error fields are not read")
-        << (dyn + QStringList{"eRegForm/pagetype=PASSIVE", "eRegForm/error=44",
-                              "eRegForm/suberror=9"})
+        << (dyn +
+            QStringList{"eRegForm/pagetype=PASSIVE", "eRegForm/error=44", "eRegForm/suberror=9"})
         << false << 0 << 0u << 2 << "" << oldSub;
     QTest::newRow("missing dynamic counts as dynamic")
         << QStringList{"eRegForm/pagetype=PASSIVE", "eRegForm/error=44"} << false << 0 << 0u << 2
@@ -104,15 +105,14 @@ void TestServerPages::reply_data() {
         << QStringList{"eRegForm/dynamic=FALSE", "eRegForm/error=12", "eRegForm/suberror=3"}
         << false << 2 << 12u << 1 << oldSession << "3";
     QTest::newRow("final page ignores page type and session")
-        << QStringList{"eRegForm/dynamic=FALSE", "eRegForm/error=0",
-                       "eRegForm/pagetype=PASSIVE", "eRegForm/session_ID=S2"}
+        << QStringList{"eRegForm/dynamic=FALSE", "eRegForm/error=0", "eRegForm/pagetype=PASSIVE",
+                       "eRegForm/session_ID=S2"}
         << false << 0 << 0u << 1 << oldSession << oldSub;
     QTest::newRow("no-dynamic flag reads a dynamic page as final")
-        << (dyn + QStringList{"eRegForm/pagetype=PASSIVE", "eRegForm/error=7"}) << true << 0
-        << 7u << 1 << oldSession << oldSub;
-    QTest::newRow("no-dynamic flag, empty error")
-        << QStringList{"eRegForm/pagetype=PASSIVE"} << true << 0 << 901u << 1 << oldSession
-        << oldSub;
+        << (dyn + QStringList{"eRegForm/pagetype=PASSIVE", "eRegForm/error=7"}) << true << 0 << 7u
+        << 1 << oldSession << oldSub;
+    QTest::newRow("no-dynamic flag, empty error") << QStringList{"eRegForm/pagetype=PASSIVE"}
+                                                  << true << 0 << 901u << 1 << oldSession << oldSub;
     QTest::newRow("plain page at the start is no answer")
         << QStringList{"body/other=1"} << false << 0 << 901u << 0 << oldSession << oldSub;
     QTest::newRow("plain page after a final answer is no answer")
@@ -177,8 +177,8 @@ void TestServerPages::finalPageKeepsWhatIsNotSent() {
     const QStringList keys = {"errormsg", "assetid", "userid", "surveytext", "surveyurl"};
     h.page->values.insert(QStringLiteral("eRegForm/dynamic"), QStringLiteral("FALSE"));
     for (const QString &key : keys)
-        h.page->values.insert(QStringLiteral("eRegForm/") + key, sent ? QLatin1String("new ") + key
-                                                                      : QString());
+        h.page->values.insert(QStringLiteral("eRegForm/") + key,
+                              sent ? QLatin1String("new ") + key : QString());
     CInternalData *d = h.data();
     d->setErrorMsg(QStringLiteral("old errormsg"));
     d->setAssetId(QStringLiteral("old assetid"));
@@ -231,9 +231,15 @@ void TestServerPages::customerRecordNames_data() {
     QTest::addColumn<QString>("country");
     QTest::addColumn<QString>("fname");
     QTest::addColumn<QString>("lname");
-    QTest::newRow("JP swaps to family name first") << "JP" << "山田 太郎" << "ヤマダ タロウ";
-    QTest::newRow("jp in lower case does not") << "jp" << "太郎" << "山田";
-    QTest::newRow("other country") << "US" << "太郎" << "山田";
+    QTest::newRow("JP swaps to family name first") << "JP"
+                                                   << "山田 太郎"
+                                                   << "ヤマダ タロウ";
+    QTest::newRow("jp in lower case does not") << "jp"
+                                               << "太郎"
+                                               << "山田";
+    QTest::newRow("other country") << "US"
+                                   << "太郎"
+                                   << "山田";
 }
 
 void TestServerPages::customerRecordNames() {
@@ -259,14 +265,29 @@ void TestServerPages::customerRecordNames() {
 void TestServerPages::customerRecordFields() {
     HandlerHarness h;
     auto *page = h.install<CDynamicPage>();
-    fill(*h.page, {"eRegForm/dynamic=FALSE", "eRegForm/custinfosent=yes",
-                   "eRegForm/customertype=b", "eRegForm/dept= Sales ", "eRegForm/comp=ACME",
-                   "eRegForm/compkat=アクメ", "eRegForm/add1=Street 1", "eRegForm/add2=Floor 2",
-                   "eRegForm/add3=Box 3", "eRegForm/city=Bonn", "eRegForm/state=NW",
-                   "eRegForm/zip=53111", "eRegForm/country=DE", "eRegForm/sal=Mrs",
-                   "eRegForm/fname=Anna", "eRegForm/lname=Berg", "eRegForm/phone=228",
-                   "eRegForm/phone1=12345", "eRegForm/phone2=6", "eRegForm/fax=229",
-                   "eRegForm/fax1=54321", "eRegForm/fax2=7", "eRegForm/email=anna@example.org"});
+    fill(*h.page, {"eRegForm/dynamic=FALSE",
+                   "eRegForm/custinfosent=yes",
+                   "eRegForm/customertype=b",
+                   "eRegForm/dept= Sales ",
+                   "eRegForm/comp=ACME",
+                   "eRegForm/compkat=アクメ",
+                   "eRegForm/add1=Street 1",
+                   "eRegForm/add2=Floor 2",
+                   "eRegForm/add3=Box 3",
+                   "eRegForm/city=Bonn",
+                   "eRegForm/state=NW",
+                   "eRegForm/zip=53111",
+                   "eRegForm/country=DE",
+                   "eRegForm/sal=Mrs",
+                   "eRegForm/fname=Anna",
+                   "eRegForm/lname=Berg",
+                   "eRegForm/phone=228",
+                   "eRegForm/phone1=12345",
+                   "eRegForm/phone2=6",
+                   "eRegForm/fax=229",
+                   "eRegForm/fax1=54321",
+                   "eRegForm/fax2=7",
+                   "eRegForm/email=anna@example.org"});
     page->readServerForm(page->mpContentController);
 
     CInternalData *d = h.data();
@@ -299,16 +320,34 @@ void TestServerPages::plainPageCustomerId_data() {
     QTest::addColumn<QString>("custidAfter");
     QTest::addColumn<QString>("countryAfter");
 
-    QTest::newRow("at the start: stored, country becomes JP") << 0 << "US" << "C-1" << "C-1"
+    QTest::newRow("at the start: stored, country becomes JP") << 0 << "US"
+                                                              << "C-1"
+                                                              << "C-1"
                                                               << "JP";
-    QTest::newRow("at the start: empty changes nothing") << 0 << "US" << "" << "C-OLD" << "US";
-    QTest::newRow("final answer, not JP: not stored") << 1 << "US" << "C-1" << "C-OLD" << "US";
-    QTest::newRow("final answer, jp in lower case: not stored")
-        << 1 << "jp" << "C-1" << "C-OLD" << "jp";
-    QTest::newRow("final answer, JP: stored") << 1 << "JP" << "C-1" << "C-1" << "JP";
-    QTest::newRow("final answer, JP, empty: kept") << 1 << "JP" << "" << "C-OLD" << "JP";
-    QTest::newRow("in an exchange: stored, country becomes JP")
-        << 2 << "DE" << "C-1" << "C-1" << "JP";
+    QTest::newRow("at the start: empty changes nothing") << 0 << "US"
+                                                         << ""
+                                                         << "C-OLD"
+                                                         << "US";
+    QTest::newRow("final answer, not JP: not stored") << 1 << "US"
+                                                      << "C-1"
+                                                      << "C-OLD"
+                                                      << "US";
+    QTest::newRow("final answer, jp in lower case: not stored") << 1 << "jp"
+                                                                << "C-1"
+                                                                << "C-OLD"
+                                                                << "jp";
+    QTest::newRow("final answer, JP: stored") << 1 << "JP"
+                                              << "C-1"
+                                              << "C-1"
+                                              << "JP";
+    QTest::newRow("final answer, JP, empty: kept") << 1 << "JP"
+                                                   << ""
+                                                   << "C-OLD"
+                                                   << "JP";
+    QTest::newRow("in an exchange: stored, country becomes JP") << 2 << "DE"
+                                                                << "C-1"
+                                                                << "C-1"
+                                                                << "JP";
 }
 
 void TestServerPages::plainPageCustomerId() {
@@ -374,13 +413,13 @@ void TestServerPages::pageChosenOnLoad_data() {
         << QStringList{"eRegForm/pagetype=PASSIVE"} << 0 << none << false << 2 << 0 << false
         << false;
     QTest::newRow("CLOSE cancels without asking")
-        << QStringList{"eRegForm/pagetype=CLOSE"} << 2 << "WZcancelWithoutAsking.html" << true
-        << 4 << 0 << false << false;
+        << QStringList{"eRegForm/pagetype=CLOSE"} << 2 << "WZcancelWithoutAsking.html" << true << 4
+        << 0 << false << false;
     QTest::newRow("FAILURE shows the time-out page")
         << QStringList{"eRegForm/pagetype=FAILURE"} << 2 << "WZTimeout.html" << false << 5 << 15
         << false << false;
-    QTest::newRow("TIMEOUT stays") << QStringList{"eRegForm/pagetype=TIMEOUT"} << 2 << none
-                                   << false << 6 << 15 << false << false;
+    QTest::newRow("TIMEOUT stays") << QStringList{"eRegForm/pagetype=TIMEOUT"} << 2 << none << false
+                                   << 6 << 15 << false << false;
     QTest::newRow("RESEND restarts at the start page")
         << QStringList{"eRegForm/pagetype=RESEND"} << 2 << "WZRegVol.html" << false << 0 << 0
         << false << true;
@@ -388,19 +427,19 @@ void TestServerPages::pageChosenOnLoad_data() {
         << QStringList{"eRegForm/pagetype="} << 0 << "WZRegConfirmed.html" << false << 0 << 0
         << true << false;
     QTest::newRow("dynamic page with an unknown page type after a final answer is a success")
-        << QStringList{"eRegForm/pagetype=OTHER"} << 1 << "WZRegConfirmed.html" << false << 1
-        << 0 << true << false;
+        << QStringList{"eRegForm/pagetype=OTHER"} << 1 << "WZRegConfirmed.html" << false << 1 << 0
+        << true << false;
     QTest::newRow("final page with error 0 is a success")
-        << QStringList{"eRegForm/dynamic=FALSE", "eRegForm/error=0"} << 2
-        << "WZRegConfirmed.html" << false << 1 << 0 << true << false;
+        << QStringList{"eRegForm/dynamic=FALSE", "eRegForm/error=0"} << 2 << "WZRegConfirmed.html"
+        << false << 1 << 0 << true << false;
     QTest::newRow("final page with the service's error")
         << QStringList{"eRegForm/dynamic=FALSE", "eRegForm/error=12"} << 2
         << "WZProcessingError.html" << false << 1 << 12 << false << false;
     QTest::newRow("final page without an answer")
         << QStringList{"eRegForm/dynamic=FALSE"} << 2 << "WZProcessingError.html" << false << 1
         << 901 << false << false;
-    QTest::newRow("plain page at the start") << QStringList{} << 0 << "WZProcessingError.html"
-                                             << false << 1 << 901 << false << false;
+    QTest::newRow("plain page at the start")
+        << QStringList{} << 0 << "WZProcessingError.html" << false << 1 << 901 << false << false;
     QTest::newRow("plain page with an error at the start")
         << QStringList{"/error=77"} << 0 << "WZProcessingError.html" << false << 1 << 77 << false
         << false;
@@ -479,8 +518,7 @@ void TestServerPages::navigation_data() {
     QTest::addColumn<int>("result");
 
     QTest::newRow("back closes with result 4") << "WZBack.html" << 2 << true << "null" << 4;
-    QTest::newRow("back in other case") << "wzback.html" << 0 << true << "null"
-                                        << 4;
+    QTest::newRow("back in other case") << "wzback.html" << 0 << true << "null" << 4;
     QTest::newRow("start page") << "WZRegVol.html" << 0 << false << "CBeginVoluntaryPage" << 0;
     QTest::newRow("success page") << "WZRegConfirmed.html" << 0 << false << "CWZRegConfirmedPage"
                                   << 0;
@@ -497,6 +535,10 @@ void TestServerPages::navigation_data() {
         << "WZConnect.html" << 4 << false << "null" << 0;
     QTest::newRow("PASSIVE web navigation goes ahead") << Next << 2 << false << "null" << 0;
     QTest::newRow("final answer web navigation goes ahead") << Next << 1 << false << "null" << 0;
+    QTest::newRow("exchange under way web navigation goes ahead")
+        << Next << 0 << false << "null" << 0;
+    QTest::newRow("FAILURE web navigation goes ahead") << Next << 5 << false << "null" << 0;
+    QTest::newRow("RESEND web navigation goes ahead") << Next << 7 << false << "null" << 0;
     QTest::newRow("other local page") << "WZUserInfo.html" << 2 << false << "null" << 0;
 }
 
@@ -534,8 +576,8 @@ void TestServerPages::timeoutRestartsOnTheNextNavigation_data() {
         << start.toUpper() << "WZConnect.html" << true;
     QTest::newRow("local navigation after another server page")
         << Next << "WZConnect.html" << false;
-    QTest::newRow("local navigation after a local page")
-        << "WZConnect.html" << "WZUserInfo.html" << false;
+    QTest::newRow("local navigation after a local page") << "WZConnect.html"
+                                                         << "WZUserInfo.html" << false;
 }
 
 void TestServerPages::timeoutRestartsOnTheNextNavigation() {
@@ -579,13 +621,15 @@ void TestServerPages::loadReplacesTheHandlerInsideTheCall_data() {
 
     QTest::newRow("success page") << "ACTIVE" << false << "WZRegConfirmed.html"
                                   << "CWZRegConfirmedPage";
-    QTest::newRow("processing-error page")
-        << "" << false << "WZProcessingError.html" << "CWZProcessingErrorPage";
-    QTest::newRow("time-out page") << "FAILURE" << false << "WZTimeout.html" << "CWZTimeoutPage";
+    QTest::newRow("processing-error page") << "" << false << "WZProcessingError.html"
+                                           << "CWZProcessingErrorPage";
+    QTest::newRow("time-out page") << "FAILURE" << false << "WZTimeout.html"
+                                   << "CWZTimeoutPage";
     QTest::newRow("start page after RESEND") << "RESEND" << false << "WZRegVol.html"
                                              << "CBeginVoluntaryPage";
     QTest::newRow("start page on the navigation after TIMEOUT")
-        << "TIMEOUT" << true << "WZRegVol.html" << "CBeginVoluntaryPage";
+        << "TIMEOUT" << true << "WZRegVol.html"
+        << "CBeginVoluntaryPage";
 }
 
 // The window's hand-over, done here by a stand-in router so the handler is

@@ -118,8 +118,8 @@ QString HandlerHarness::scriptValue(const QString &name) const {
     QTextStream in(&file);
     in.setCodec("UTF-16");
     const QString text = in.readAll();
-    const QRegularExpression var(QStringLiteral("var %1=\"([^\"]*)\";")
-                                     .arg(QRegularExpression::escape(name)));
+    const QRegularExpression var(
+        QStringLiteral("var %1=\"([^\"]*)\";").arg(QRegularExpression::escape(name)));
     const QRegularExpressionMatch match = var.match(text);
     return match.hasMatch() ? match.captured(1) : QString();
 }
@@ -144,9 +144,13 @@ QString HandlerHarness::regEmailPath() const {
     return data()->getDataFolder() + context()->getRegEmailFileName();
 }
 
-CWizardContext *HandlerHarness::context() const { return window->mpContext; }
+CWizardContext *HandlerHarness::context() const {
+    return window->mpContext;
+}
 
-CInternalData *HandlerHarness::data() const { return window->mpInternalData; }
+CInternalData *HandlerHarness::data() const {
+    return window->mpInternalData;
+}
 
 QString handlerClass(const CPageHandler *handler) {
     if (!handler)
