@@ -5,7 +5,10 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
+
 class CInternalData;
+struct WZClockReading;
 
 // The context of one wizard run: what the host told the run, locale and
 // folders, system information, and the network state. The window owns it.
@@ -115,6 +118,7 @@ public:
 private:
     void initialize();
     void createTempFolder();
+    void markFailureTime(const WZClockReading &reading);
 
     CInternalData *mpInternalData = nullptr;
     int mReqType = 0;
@@ -149,5 +153,7 @@ private:
     int mProxyMode = -1;
     bool mProxyAuthenticated = false;
     QTime mLastFailureTime;
+    // The same moment on the monotonic clock; it times the recheck.
+    std::optional<qint64> mLastFailureMark;
     QHash<QString, int> mInterfaceFlags;
 };
