@@ -89,7 +89,8 @@ private slots:
         // Should a test forget its target, the probe still stays on loopback.
         WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), closedPort());
         WZWinHttp::resetForTest();
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        // As a fresh process starts; proxy discovery decides what is used.
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
     }
 
     void cleanup() {

@@ -51,11 +51,15 @@ private slots:
         WZWinHttp::resetForTest();
         // Automatic detection must never look up "wpad" from a test.
         WZWinHttp::setWpadUrlForTest(QUrl::fromLocalFile(mDir.filePath("no-wpad.dat")));
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        // As a fresh process starts: Qt's own lookup of the system's proxy on,
+        // and the environment naming a proxy for it to find (never contacted).
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        qputenv("http_proxy", "http://system-proxy.test:3128");
     }
     void cleanup() {
         WZInternetSettings::clearTestValues();
         WZWinHttp::resetForTest();
+        qunsetenv("http_proxy");
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
 
@@ -90,6 +94,11 @@ private slots:
             << QVariant(1) << "proxy:web" << noScript << none << 1 << "proxy" << 0;
         QTest::newRow("manual host without port")
             << QVariant(1) << "proxy" << noScript << none << 0 << noHost << 0;
+        QTest::newRow("manual IPv6 host")
+            << QVariant(1) << "http=[::1]:3128;https=[::1]:3129" << noScript << none << 1 << "::1"
+            << 3128;
+        QTest::newRow("manual IPv6 host without port")
+            << QVariant(1) << "[::1]" << noScript << none << 0 << noHost << 0;
         QTest::newRow("manual unparsable, script not consulted")
             << QVariant(1) << "proxy" << pacReturning("PROXY pac:3128") << none << 0 << noHost << 0;
         QTest::newRow("ProxyEnable 0, no script")
@@ -105,6 +114,9 @@ private slots:
                               " return 'PROXY ' + host + ':' + (url === '%1' ? 1 : 2); }")
                    .arg(home)
             << none << 2 << QUrl(home).host() << 1;
+        QTest::newRow("script names an IPv6 proxy")
+            << QVariant(0) << QString() << pacReturning("PROXY [fe80::1]:8080") << none << 2
+            << "fe80::1" << 8080;
         QTest::newRow("script names two proxies")
             << QVariant(0) << QString() << pacReturning("PROXY p1:8080; PROXY p2:8080") << none << 2
             << "p1" << 0;
@@ -117,6 +129,8 @@ private slots:
             << "fb" << 81;
         QTest::newRow("script missing, ProxyServer taken untrimmed")
             << QVariant(0) << " fb:81" << QString(MissingScript) << none << 2 << " fb" << 81;
+        QTest::newRow("script missing, ProxyServer IPv6")
+            << QVariant(0) << "[::1]:81" << QString(MissingScript) << none << 2 << "::1" << 81;
         QTest::newRow("script missing, ProxyServer a list")
             << QVariant(0) << "http=fb:81;https=fc:82" << QString(MissingScript) << none << 0
             << noHost << 0;
@@ -164,6 +178,13 @@ private slots:
             QCOMPARE(installed.hostName(), host);
             QCOMPARE(int(installed.port()), port);
         }
+        // What the probe's socket and the browser go through: no proxy means
+        // none, not the one the environment names.
+        QVERIFY(!QNetworkProxyFactory::usesSystemConfiguration());
+        const QNetworkProxyQuery query(QUrl(QString::fromUtf8(BuildSettings::MakerHomeUrl)));
+        const QNetworkProxy used = QNetworkProxyFactory::proxyForQuery(query).value(0);
+        QCOMPARE(used.type(), installed.type());
+        QCOMPARE(used.hostName(), installed.hostName());
     }
 
     void secondCallChangesNothing() {
