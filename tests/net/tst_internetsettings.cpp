@@ -160,9 +160,11 @@ private slots:
         QFETCH(int, proxyMode);
         QFETCH(QString, host);
         QFETCH(int, port);
+        // The same variable for Qt's own lookup and, alone, for discovery.
         qputenv("http_proxy", httpProxy);
-        WZInternetSettings::setTestValues(
-            WZInternetSettings::fromEnvironment(QProcessEnvironment::systemEnvironment()));
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("http_proxy"), QString::fromUtf8(httpProxy));
+        WZInternetSettings::setTestValues(WZInternetSettings::fromEnvironment(env));
         detectAndCompare(proxyMode, host, port);
     }
 
