@@ -8,6 +8,8 @@
 #include <optional>
 
 class CInternalData;
+class CPageHandler;
+class CPortalWnd;
 struct WZClockReading;
 
 // The context of one wizard run: what the host told the run, locale and
@@ -72,10 +74,25 @@ public:
     static QString getTextCodecName();
     static void insertAfter(QString &text, const QString &marker, const QString &insertion);
 
-    // --- Locale, resource folder and page loading ---
+    // --- Locale and resource folder (WizardContext.cpp), page loading
+    //     (WizardContextPages.cpp) ---
     void setLocale(const QString &locale);
     void setResourceFolder(const QString &folder);
     QString getDefaultResourceFolder() const;
+    QString getResourcePath(const QString &relative) const;
+    static bool fileExists(const QString &path);
+    static bool isSpecialPage(const QString &pageName);
+    static QString percentEncode(const QString &text);
+    // Navigates the window's browser to the page of the resource folder; a
+    // missing page file is reported in a critical box and not navigated to.
+    // The navigation can reach the window's routing before this returns.
+    void loadPage(const QString &pageName, CPortalWnd *window);
+    // As loadPage, but a reserved page is shown through the place-holder page,
+    // and the name is recorded as the last loaded page.
+    void loadPageWithPlaceHolder(const QString &pageName, CPortalWnd *window);
+    // Makes handler's appointed successor the window's current handler and
+    // deletes handler; nothing without a successor. Does not use the context.
+    void switchToNextPage(CPageHandler *handler);
 
     // --- System information (SystemInfo.cpp) ---
     void collectSystemInfo();

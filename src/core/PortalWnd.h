@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QTimer>
+
+class CBrowserWidget;
+class CInternalData;
+class CPageHandler;
+class CWizardContext;
+class QVBoxLayout;
+
+// The wizard's one window: a modal dialog showing the browser widget. It owns
+// the run's context, record, current page handler and timers, routes the
+// browser's events (PortalWndRouting.cpp) and ends with a dialog result:
+// 1 finished, 2 cancelled, 3 failed, 4 back, 5 quit with error number 10,
+// 0 closed otherwise. Deletes itself when its modal run ends.
+//
+// Construction and lifetime are in PortalWnd.cpp, the routing slots in
+// PortalWndRouting.cpp, the bring-to-front timer in PortalWndFront.cpp.
+class CPortalWnd : public QDialog {
+    Q_OBJECT
+public:
+    CPortalWnd();
+    ~CPortalWnd() override;
+
+    void SetBrowserWidget(CBrowserWidget *widget);
+    void SetParentPid(int pid) { mParentPid = pid; }
+    void StartBringToFrontTimer();
+    // (Re)starts the connect time-out: the record's time-out, else 45000 ms.
+    void StartTimeoutMonitor();
+    void StopTimeoutMonitor();
+    void HandleConnectTimeout();
+    // The first name of the known-page table that the URL contains (any
+    // case), as the table writes it; the URL itself when none.
+    static QString FindHTMLPage(const QString &url);
+
+    // Reached by the page handlers through their window pointer.
+    CBrowserWidget *mpBrowserWidget = nullptr;
+    CPageHandler *mpCurrentPage = nullptr;
+    QVBoxLayout *mpLayout = nullptr;
+    CWizardContext *mpContext = nullptr;
+    CInternalData *mpInternalData = nullptr;
+    QTimer mQTimer;
+    QString mCurrentUrl;
+    QTimer *mpBringToFrontTimer = nullptr;
+    int mParentPid = 0;
+    bool mClosing = false;
+
+public slots:
+    void OnClose(int result);
+    void DoConnectTimeout();
+    void bringWndToFrontTimerCallback();
+    void OnDocumentComplete(QString url);
+    void OnBeforeNavigate2(QString url, bool &bCancel);
+    void OnBrowserNavigateError(QString url, int Status, bool &bCancel);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Makes handler current after the window loaded its page itself.
+    void installHandler(CPageHandler *handler);
+};

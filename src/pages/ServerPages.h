@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/PageHandler.h"
+
+class CDynamicPage : public CPageHandler {
+public:
+    void processDocComplete(QString url) override;
+    void processBeforeNavigate(QString url, bool &cancel) override;
+};
+
