@@ -236,7 +236,8 @@ private slots:
         QTest::addColumn<int>("secondsPassed");
         QTest::addColumn<bool>("probedAgain");
         QTest::newRow("30 s across midnight") << QTime(23, 59, 50) << QTime(0, 0, 20) << 30 << true;
-        QTest::newRow("29 s across midnight") << QTime(23, 59, 50) << QTime(0, 0, 19) << 29 << false;
+        QTest::newRow("29 s across midnight")
+            << QTime(23, 59, 50) << QTime(0, 0, 19) << 29 << false;
         QTest::newRow("clock set back an hour, 30 s later")
             << QTime(10, 0, 0) << QTime(9, 0, 30) << 30 << true;
         QTest::newRow("clock set forward an hour, 10 s later")

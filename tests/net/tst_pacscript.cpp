@@ -214,7 +214,8 @@ private slots:
         QTest::newRow("every month") << "dateRange('JAN', 'DEC')" << wed << "true";
         QTest::newRow("every day") << "dateRange(1, 31)" << wed << "true";
         QTest::newRow("past years") << "dateRange(1990, 1995)" << wed << "false";
-        QTest::newRow("past date") << "dateRange(1, 'JAN', 1990, 31, 'DEC', 1990)" << wed << "false";
+        QTest::newRow("past date")
+            << "dateRange(1, 'JAN', 1990, 31, 'DEC', 1990)" << wed << "false";
         QTest::newRow("that month") << "dateRange('MAR')" << wed << "true";
         QTest::newRow("later months") << "dateRange('APR', 'DEC')" << wed << "false";
         QTest::newRow("that year") << "dateRange(2027)" << wed << "true";

@@ -81,9 +81,8 @@ private slots:
             << QVariant(1) << "proxy:web" << noScript << none << 1 << "proxy" << 0;
         QTest::newRow("manual host without port")
             << QVariant(1) << "proxy" << noScript << none << 0 << noHost << 0;
-        QTest::newRow("manual IPv6 host")
-            << QVariant(1) << "http=[::1]:3128;https=[::1]:3129" << noScript << none << 1 << "::1"
-            << 3128;
+        QTest::newRow("manual IPv6 host") << QVariant(1) << "http=[::1]:3128;https=[::1]:3129"
+                                          << noScript << none << 1 << "::1" << 3128;
         QTest::newRow("manual IPv6 host without port")
             << QVariant(1) << "[::1]" << noScript << none << 0 << noHost << 0;
         QTest::newRow("manual unparsable, script not consulted")

@@ -24,9 +24,8 @@ private slots:
         QTest::newRow("value missing between options")
             << QStringList{"--lib", lib, "--locale", "de_DE", "--release"}
             << QByteArray("wzhost: --release needs a value\n");
-        QTest::newRow("unknown option")
-            << QStringList{"--lib", lib, "--colour", "red"}
-            << QByteArray("wzhost: unknown option --colour\n");
+        QTest::newRow("unknown option") << QStringList{"--lib", lib, "--colour", "red"}
+                                        << QByteArray("wzhost: unknown option --colour\n");
     }
     void commandLineMistakes() {
         QFETCH(QStringList, arguments);
