@@ -143,6 +143,9 @@ void TestRegDataFile::saveAndLoadKeepEveryText() {
     const QString add1 = QStringLiteral("@home \\ back; slash");
     const QString city = QString::fromUtf8("Zürich 東京");
     const QString usage = QStringLiteral("01,,03,");
+    // The date is written in the system's language, so it is compared with
+    // the same format of the moments around the save, not parsed as English.
+    const QDateTime before = QDateTime::currentDateTime();
     {
         Run run(folder());
         run.data.setCustomerType(QStringLiteral("i"));
@@ -158,13 +161,15 @@ void TestRegDataFile::saveAndLoadKeepEveryText() {
         run.data.setUserId(QStringLiteral("U1"));
         run.data.saveRegData();
     }
+    const QDateTime after = QDateTime::currentDateTime();
     const QByteArray raw = fileBytes(Run(folder()).filePath());
     QVERIFY2(raw.contains("[User%20Data]"), raw.constData());
     QVERIFY(raw.contains("emailcheck=n"));
-    QVERIFY(
-        QDateTime::fromString(
-            savedValue(Run(folder()).filePath(), QStringLiteral("date")).toString(), Qt::TextDate)
-            .isValid());
+    const QString date = savedValue(Run(folder()).filePath(), QStringLiteral("date")).toString();
+    QStringList moments;
+    for (QDateTime t = before.addMSecs(-before.time().msec()); t <= after; t = t.addSecs(1))
+        moments << t.toString(Qt::TextDate);
+    QVERIFY2(moments.contains(date), qPrintable(date + " not in " + moments.join(" | ")));
     // Flags that are off and an unset time-out write nothing.
     for (const char *absent : {"betamode", "debugereg", "benchmark", "EregURL", "TimeOut"})
         QVERIFY2(!raw.contains(QByteArray(absent) + '='), absent);
