@@ -40,6 +40,17 @@ QString storedKey(const QSettings &settings, const QString &key) {
     return key;
 }
 
+// Writes a key once: spellings in another letter case, which loading would
+// have read in its place, go, so the file holds one line a hand edit can change.
+void writeOnce(QSettings &settings, const QString &key, const QVariant &value) {
+    const QStringList keys = settings.childKeys();
+    for (const QString &candidate : keys) {
+        if (candidate != key && candidate.compare(key, Qt::CaseInsensitive) == 0)
+            settings.remove(candidate);
+    }
+    settings.setValue(key, value);
+}
+
 // Qt's INI reader turns an unquoted value with commas, as a hand-edited
 // file may hold, into a list; the record joins it again with commas.
 bool readText(const QSettings &settings, const QString &key, QString &text) {
@@ -198,24 +209,25 @@ void CInternalData::saveRegData() {
     Settings settings = open(mDataFilePath);
     settings->beginGroup(mSettingsGroup);
     for (const auto &t : texts)
-        settings->setValue(QLatin1String(t.key), t.value);
-    settings->setValue(QStringLiteral("date"), QDateTime::currentDateTime().toString(Qt::TextDate));
-    settings->setValue(QStringLiteral("emailcheck"),
-                       emailcheck ? QStringLiteral("y") : QStringLiteral("n"));
-    settings->setValue(QStringLiteral("assetid"), assetid);
-    settings->setValue(QStringLiteral("userid"), userid);
+        writeOnce(*settings, QLatin1String(t.key), t.value);
+    writeOnce(*settings, QStringLiteral("date"),
+              QDateTime::currentDateTime().toString(Qt::TextDate));
+    writeOnce(*settings, QStringLiteral("emailcheck"),
+              emailcheck ? QStringLiteral("y") : QStringLiteral("n"));
+    writeOnce(*settings, QStringLiteral("assetid"), assetid);
+    writeOnce(*settings, QStringLiteral("userid"), userid);
     // A flag that is off writes nothing, so a key already there stays.
     const QString yes = QStringLiteral("y");
     if (betamode)
-        settings->setValue(QStringLiteral("betamode"), yes);
+        writeOnce(*settings, QStringLiteral("betamode"), yes);
     if (debugereg)
-        settings->setValue(QStringLiteral("debugereg"), yes);
+        writeOnce(*settings, QStringLiteral("debugereg"), yes);
     if (benchmark == 1)
-        settings->setValue(QStringLiteral("benchmark"), yes);
+        writeOnce(*settings, QStringLiteral("benchmark"), yes);
     if (hasEregURL())
-        settings->setValue(QStringLiteral("EregURL"), getEregURL());
+        writeOnce(*settings, QStringLiteral("EregURL"), getEregURL());
     if (hasTimeOut())
-        settings->setValue(QStringLiteral("TimeOut"), QString::number(TimeOut / 1000));
+        writeOnce(*settings, QStringLiteral("TimeOut"), QString::number(TimeOut / 1000));
     settings->endGroup();
 }
 
@@ -265,7 +277,7 @@ bool CInternalData::writeSetting(const QString &group, const QString &key, const
     if (!settings)
         return false;
     settings->beginGroup(group);
-    settings->setValue(key, value);
+    writeOnce(*settings, key, value);
     settings->endGroup();
     return true;
 }

@@ -96,6 +96,8 @@ private slots:
     void firstRunGivesLoadDefaults();
     void saveAndLoadKeepEveryText();
     void handWrittenFileLoadsAndSurvivesASave();
+    void otherSpellingsAreWrittenOnce_data();
+    void otherSpellingsAreWrittenOnce();
     void timeOut_data();
     void timeOut();
     void diagnosticSwitches_data();
@@ -232,7 +234,10 @@ void TestRegDataFile::handWrittenFileLoadsAndSurvivesASave() {
     QCOMPARE(saved.value("Other Group/beta").toString(), QStringLiteral("two, three"));
     saved.beginGroup(QLatin1String(kUserData));
     QCOMPARE(saved.value("fname").toString(), QStringLiteral("Bea"));
-    QCOMPARE(saved.value("FName").toString(), QStringLiteral("Upper"));
+    // Other spellings of the keys the save wrote are gone.
+    for (const char *other : {"FName", "Email", "ZIP", "Benchmark"})
+        QVERIFY2(!saved.contains(QLatin1String(other)), other);
+    QCOMPARE(saved.value("benchmark").toString(), QStringLiteral("y"));
     QCOMPARE(saved.value("custom").toString(), QStringLiteral("kept"));
     QCOMPARE(saved.value("displaythispageonly").toString(), QStringLiteral("WZUserInfo.html"));
     QCOMPARE(saved.value("errorNum").toString(), QStringLiteral("12"));
@@ -242,7 +247,6 @@ void TestRegDataFile::handWrittenFileLoadsAndSurvivesASave() {
     // Lines the save has no business with stay as they were.
     QVERIFY(raw.contains("EregURL=https://ereg.example.com/start"));
     QVERIFY(raw.contains("debugereg=n"));
-    QVERIFY(raw.contains("Email=anna@example.com"));
 
     // The key the save wrote is the one the next run reads.
     Run next(folder());
@@ -250,6 +254,59 @@ void TestRegDataFile::handWrittenFileLoadsAndSurvivesASave() {
     QCOMPARE(next.data.getFName(), QStringLiteral("Bea"));
     QCOMPARE(next.data.getEmail(), QStringLiteral("bea@example.com"));
     QCOMPARE(next.data.getZip(), QStringLiteral("8001"));
+}
+
+// A key found only in another letter case is read, and the save writes it
+// once, in its own spelling: an old spelling left beside it would be what a
+// later hand edit changes, and the next run would not see the edit.
+void TestRegDataFile::otherSpellingsAreWrittenOnce_data() {
+    QTest::addColumn<QStringList>("lines"); // key, value, key, value...
+    QTest::addColumn<QString>("savedKey");
+    QTest::addColumn<QString>("savedValue"); // null: not compared
+    const QString eregUrl =
+        QStringLiteral("https://test.") + CInternalData::registrationDomain() + "/start";
+    // clang-format off
+    QTest::newRow("customer key")       << QStringList{"Email", "ann@example.com"} << "email" << "ann@example.com";
+    QTest::newRow("both spellings, the exact one wins")
+                                        << QStringList{"fname", "Anna", "FNAME", "Upper"} << "fname" << "Anna";
+    QTest::newRow("two other spellings") << QStringList{"ZIP", "8001", "Zip", "9"} << "zip" << QString();
+    QTest::newRow("date")               << QStringList{"Date", "long ago"}       << "date"       << QString();
+    QTest::newRow("emailcheck")         << QStringList{"EmailCheck", "Y"}        << "emailcheck" << "y";
+    QTest::newRow("identifier")         << QStringList{"AssetID", "A-7"}         << "assetid"    << "A-7";
+    QTest::newRow("betamode")           << QStringList{"BetaMode", "y"}          << "betamode"   << "y";
+    QTest::newRow("diagnostic switched on") << QStringList{"Benchmark", "Y"}     << "benchmark"  << "y";
+    QTest::newRow("service address")    << QStringList{"eregurl", eregUrl}       << "EregURL"    << eregUrl;
+    QTest::newRow("time-out")           << QStringList{"TIMEOUT", "-60"}         << "TimeOut"    << "60";
+    // Keys the save does not write keep the spelling they have.
+    QTest::newRow("diagnostic left off") << QStringList{"DebugEreg", "n"}        << "DebugEreg"  << "n";
+    QTest::newRow("never written")      << QStringList{"ErrorNum", "12"}         << "ErrorNum"   << "12";
+    // clang-format on
+}
+
+void TestRegDataFile::otherSpellingsAreWrittenOnce() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, savedKey);
+    QFETCH(QString, savedValue);
+    Run run(folder());
+    {
+        QSettings settings(run.filePath(), QSettings::IniFormat);
+        settings.beginGroup(QLatin1String(kUserData));
+        for (int i = 0; i + 1 < lines.size(); i += 2)
+            settings.setValue(lines[i], lines[i + 1]);
+    }
+    run.data.loadSavedRegData();
+    run.data.saveRegData();
+
+    QSettings saved(run.filePath(), QSettings::IniFormat);
+    saved.beginGroup(QLatin1String(kUserData));
+    QStringList spellings;
+    for (const QString &key : saved.childKeys()) {
+        if (key.compare(savedKey, Qt::CaseInsensitive) == 0)
+            spellings << key;
+    }
+    QCOMPARE(spellings, QStringList{savedKey});
+    if (!savedValue.isNull())
+        QCOMPARE(saved.value(savedKey).toString(), savedValue);
 }
 
 void TestRegDataFile::timeOut_data() {
@@ -472,11 +529,16 @@ void TestRegDataFile::englishPreReleaseFallback() {
 
 void TestRegDataFile::voluntaryChoiceIsItsOwnGroup() {
     Run run(folder());
+    {
+        QSettings settings(run.filePath(), QSettings::IniFormat);
+        settings.setValue("Voluntary/VolNoShow", "0");
+    }
     QVERIFY(run.data.setVolNoShow(QStringLiteral("1")));
     run.data.setFName(QStringLiteral("Ann"));
     run.data.saveRegData();
     QCOMPARE(savedValue(run.filePath(), "volnoshow", "Voluntary").toString(), QStringLiteral("1"));
     QVERIFY(!savedValue(run.filePath(), "volnoshow").isValid());
+    QVERIFY(!savedValue(run.filePath(), "VolNoShow", "Voluntary").isValid());
     QCOMPARE(run.data.readSetting("Voluntary", "volnoshow", "d"), QStringLiteral("1"));
     QCOMPARE(run.data.readSetting("Voluntary", "missing", "d"), QStringLiteral("d"));
 }
