@@ -1,4 +1,5 @@
 #include "core/WizardContext.h"
+#include "data/IniValueText.h"
 #include "data/InternalData.h"
 
 #include <QDateTime>
@@ -52,13 +53,20 @@ void writeOnce(QSettings &settings, const QString &key, const QVariant &value) {
 }
 
 // Qt's INI reader turns an unquoted value with commas, as a hand-edited
-// file may hold, into a list; the record joins it again with commas.
+// file may hold, into a list without the blanks around the commas; the
+// record takes the value's text from its line instead.
 bool readText(const QSettings &settings, const QString &key, QString &text) {
-    const QVariant value = settings.value(storedKey(settings, key));
+    const QString stored = storedKey(settings, key);
+    const QVariant value = settings.value(stored);
     if (!value.isValid())
         return false;
-    text = value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(','))
-                                                : value.toString();
+    if (value.type() != QVariant::StringList && value.type() != QVariant::List) {
+        text = value.toString();
+        return true;
+    }
+    const QStringList parts = value.toStringList();
+    text = wzdata::iniValueText(settings.fileName(), settings.group(), stored, parts)
+               .value_or(parts.join(QLatin1Char(',')));
     return true;
 }
 

@@ -96,6 +96,8 @@ private slots:
     void firstRunGivesLoadDefaults();
     void saveAndLoadKeepEveryText();
     void handWrittenFileLoadsAndSurvivesASave();
+    void commaValuesKeepTheirText_data();
+    void commaValuesKeepTheirText();
     void otherSpellingsAreWrittenOnce_data();
     void otherSpellingsAreWrittenOnce();
     void timeOut_data();
@@ -254,6 +256,54 @@ void TestRegDataFile::handWrittenFileLoadsAndSurvivesASave() {
     QCOMPARE(next.data.getFName(), QStringLiteral("Bea"));
     QCOMPARE(next.data.getEmail(), QStringLiteral("bea@example.com"));
     QCOMPARE(next.data.getZip(), QStringLiteral("8001"));
+}
+
+// Qt reads an unquoted value with commas as a list and drops the blanks
+// around each comma; the record takes the value's text as the file holds it.
+void TestRegDataFile::commaValuesKeepTheirText_data() {
+    QTest::addColumn<QByteArray>("lines"); // of the group "User Data"
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::newRow("blank after the comma") << QByteArray("comp=Smith, Jones and Co") << "comp" << "Smith, Jones and Co";
+    QTest::newRow("blanks around commas")  << QByteArray("comp=a ,  b ,c")          << "comp" << "a ,  b ,c";
+    QTest::newRow("tab after the comma")   << QByteArray("comp=a,\tb,\tc")       << "comp" << "a,\tb,\tc";
+    QTest::newRow("codes")                 << QByteArray("appusage=01,03")           << "appusage" << "01,03";
+    QTest::newRow("empty items")           << QByteArray("appusage=01,,03,")         << "appusage" << "01,,03,";
+    QTest::newRow("only commas")           << QByteArray("appusage=, ,")             << "appusage" << ", ,";
+    QTest::newRow("outer blanks go, as for any value") << QByteArray("comp=  Smith, Jones  ") << "comp" << "Smith, Jones";
+    QTest::newRow("blanks around the equals sign")     << QByteArray("comp = Smith, Jones")   << "comp" << "Smith, Jones";
+    QTest::newRow("comment after the value")           << QByteArray("comp=Smith, Jones ; ok") << "comp" << "Smith, Jones";
+    QTest::newRow("escaped quote")          << QByteArray("comp=O\\\"Brien, Jones") << "comp" << "O\"Brien, Jones";
+    QTest::newRow("hex escape")             << QByteArray("city=Z\\xfcrich, Ost")    << "city" << QString::fromUtf8("Zürich, Ost");
+    QTest::newRow("quoted part")            << QByteArray("comp=\"A, B\", C")         << "comp" << "A, B, C";
+    QTest::newRow("quoted whole value")     << QByteArray("comp=\"A,  B\"")           << "comp" << "A,  B";
+    QTest::newRow("key in another case")    << QByteArray("Comp=Smith, Jones")         << "comp" << "Smith, Jones";
+    QTest::newRow("the later line wins")    << QByteArray("comp=a, b\r\ncomp=c,  d")  << "comp" << "c,  d";
+    QTest::newRow("same key in another group")
+        << QByteArray("comp=a, b\r\n[Other]\r\ncomp=x,  y") << "comp" << "a, b";
+    QTest::newRow("group written without percent")
+        << QByteArray("[User Data]\r\ncomp=a,  b") << "comp" << "a,  b";
+    QTest::newRow("override key")           << QByteArray("errorMsg=Try again, later") << "errorMsg" << "Try again, later";
+    // clang-format on
+}
+
+void TestRegDataFile::commaValuesKeepTheirText() {
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    Run run(folder());
+    QFile file(run.filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\r\ncomp=top, level\r\n[User%20Data]\r\n" + lines + "\r\n");
+    file.close();
+    run.data.loadSavedRegData();
+    const QString loaded = key == "comp"       ? run.data.getComp()
+                           : key == "city"     ? run.data.getCity()
+                           : key == "appusage" ? run.data.getAppUsage()
+                                               : run.data.getErrorMsg();
+    QCOMPARE(loaded, text);
+    QCOMPARE(run.data.readSetting(QLatin1String(kUserData), key, QString()), text);
 }
 
 // A key found only in another letter case is read, and the save writes it
