@@ -263,8 +263,12 @@ void CInternalData::loadSavedRegData() {
             mDataFilePath = english;
             loadRegData(mSettingsGroup);
             mDataFilePath = own;
-            // The English pre-release data stands in for the missing file;
-            // loading the missing file now would only undo it.
+            // The English customer data stands in for the missing file, which
+            // loading that file now would only undo. The English file's marks
+            // are not this file's: kept, the next save would mark the own file
+            // as pre-release data, and a final release would then load nothing.
+            betamode = false;
+            emailcheck = false;
             return;
         }
     }

@@ -559,14 +559,19 @@ void TestRegDataFile::englishPreReleaseFallback() {
     Run run(folder(), locale, release);
     const QString english = run.data.getDataFolder() + run.context.getDefaultRegDataFileName();
     QVERIFY(english != run.filePath());
-    writeUserData(
-        english,
-        {{"betamode", englishBeta}, {"fname", "English"}, {"assetid", "A-en"}, {"debugereg", "y"}});
+    writeUserData(english, {{"betamode", englishBeta},
+                            {"emailcheck", "y"},
+                            {"fname", "English"},
+                            {"assetid", "A-en"},
+                            {"debugereg", "y"}});
     run.data.loadSavedRegData();
     QCOMPARE(run.data.getFName(), fallback ? QStringLiteral("English") : QString());
     QCOMPARE(run.data.getAssetId(), fallback ? QStringLiteral("A-en") : QString());
     QCOMPARE(run.data.getDebugEreg(), fallback);
-    QCOMPARE(run.data.getBetaMode(), fallback);
+    // Only the customer data stands in for the missing file: the English
+    // file's marks are its own.
+    QVERIFY(!run.data.getBetaMode());
+    QVERIFY(!run.data.getEmailCheck());
     if (!fallback)
         QCOMPARE(run.data.getCountry(), QStringLiteral("select"));
 
@@ -575,6 +580,13 @@ void TestRegDataFile::englishPreReleaseFallback() {
     run.data.saveRegData();
     QVERIFY(QFile::exists(run.filePath()));
     QCOMPARE(fileBytes(english), englishBefore);
+    QVERIFY(!savedValue(run.filePath(), "betamode").isValid());
+    QCOMPARE(savedValue(run.filePath(), "emailcheck").toString(), QStringLiteral("n"));
+
+    // So the final release of the same language takes the saved data up.
+    Run finalRun(folder(), locale, QLatin1Char('F'));
+    finalRun.data.loadSavedRegData();
+    QCOMPARE(finalRun.data.getFName(), fallback ? QStringLiteral("English") : QString());
 }
 
 void TestRegDataFile::voluntaryChoiceIsItsOwnGroup() {
