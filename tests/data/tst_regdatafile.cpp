@@ -1,57 +1,12 @@
-#include <QtTest>
-
-#include "core/WizardContext.h"
-#include "data/InternalData.h"
+#include "RegDataTestSupport.h"
 
 #include <QProcess>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <memory>
 
+using namespace wzregdata;
+
 namespace {
-
-const char *const kUserData = "User Data";
-
-// One run's context and record over a data folder of its own.
-struct Run {
-    explicit Run(const QString &folder, const QString &locale = QStringLiteral("en_US"),
-                 QChar release = QLatin1Char('B')) {
-        context.setInternalData(&data);
-        data.setContext(&context);
-        context.reset();
-        data.reset();
-        context.setProductInfo(QStringLiteral("PEL"), QStringLiteral("2027"), QStringLiteral("1"),
-                               QStringLiteral("0"));
-        context.setLocale(locale);
-        context.setRelTypeFlag(release);
-        data.setDataFolder(folder);
-        data.initDataFilePath();
-    }
-    QString filePath() const { return data.getDataFolder() + context.getRegDataFileName(); }
-
-    CWizardContext context;
-    CInternalData data;
-};
-
-void writeUserData(const QString &path, const QList<QPair<QString, QString>> &keys) {
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(QLatin1String(kUserData));
-    for (const auto &kv : keys)
-        settings.setValue(kv.first, kv.second);
-}
-
-QVariant savedValue(const QString &path, const QString &key,
-                    const QString &group = QLatin1String(kUserData)) {
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(group);
-    return settings.value(key);
-}
-
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void backdateLock(const QString &dataFile) {
     QFile lock(dataFile + QStringLiteral(".lock"));
@@ -84,22 +39,12 @@ int saveForever(const QString &folder) {
 
 } // namespace
 
-class TestRegDataFile : public QObject {
+class TestRegDataFile : public DataFolderSuite {
     Q_OBJECT
 private slots:
-    void init() {
-        mDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(mDir->isValid());
-    }
-    void cleanup() { mDir.reset(); }
-
     void firstRunGivesLoadDefaults();
     void saveAndLoadKeepEveryText();
     void handWrittenFileLoadsAndSurvivesASave();
-    void commaValuesKeepTheirText_data();
-    void commaValuesKeepTheirText();
-    void otherSpellingsAreWrittenOnce_data();
-    void otherSpellingsAreWrittenOnce();
     void timeOut_data();
     void timeOut();
     void diagnosticSwitches_data();
@@ -118,10 +63,6 @@ private slots:
     void voluntaryChoiceIsItsOwnGroup();
     void killedWriterLeavesAWholeFile();
     void abandonedEmptyLockDoesNotStallASave();
-
-private:
-    QString folder() const { return mDir->path(); }
-    std::unique_ptr<QTemporaryDir> mDir;
 };
 
 void TestRegDataFile::firstRunGivesLoadDefaults() {
@@ -256,107 +197,6 @@ void TestRegDataFile::handWrittenFileLoadsAndSurvivesASave() {
     QCOMPARE(next.data.getFName(), QStringLiteral("Bea"));
     QCOMPARE(next.data.getEmail(), QStringLiteral("bea@example.com"));
     QCOMPARE(next.data.getZip(), QStringLiteral("8001"));
-}
-
-// Qt reads an unquoted value with commas as a list and drops the blanks
-// around each comma; the record takes the value's text as the file holds it.
-void TestRegDataFile::commaValuesKeepTheirText_data() {
-    QTest::addColumn<QByteArray>("lines"); // of the group "User Data"
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("text");
-    // clang-format off
-    QTest::newRow("blank after the comma") << QByteArray("comp=Smith, Jones and Co") << "comp" << "Smith, Jones and Co";
-    QTest::newRow("blanks around commas")  << QByteArray("comp=a ,  b ,c")          << "comp" << "a ,  b ,c";
-    QTest::newRow("tab after the comma")   << QByteArray("comp=a,\tb,\tc")       << "comp" << "a,\tb,\tc";
-    QTest::newRow("codes")                 << QByteArray("appusage=01,03")           << "appusage" << "01,03";
-    QTest::newRow("empty items")           << QByteArray("appusage=01,,03,")         << "appusage" << "01,,03,";
-    QTest::newRow("only commas")           << QByteArray("appusage=, ,")             << "appusage" << ", ,";
-    QTest::newRow("outer blanks go, as for any value") << QByteArray("comp=  Smith, Jones  ") << "comp" << "Smith, Jones";
-    QTest::newRow("blanks around the equals sign")     << QByteArray("comp = Smith, Jones")   << "comp" << "Smith, Jones";
-    QTest::newRow("comment after the value")           << QByteArray("comp=Smith, Jones ; ok") << "comp" << "Smith, Jones";
-    QTest::newRow("escaped quote")          << QByteArray("comp=O\\\"Brien, Jones") << "comp" << "O\"Brien, Jones";
-    QTest::newRow("hex escape")             << QByteArray("city=Z\\xfcrich, Ost")    << "city" << QString::fromUtf8("Zürich, Ost");
-    QTest::newRow("quoted part")            << QByteArray("comp=\"A, B\", C")         << "comp" << "A, B, C";
-    QTest::newRow("quoted whole value")     << QByteArray("comp=\"A,  B\"")           << "comp" << "A,  B";
-    QTest::newRow("key in another case")    << QByteArray("Comp=Smith, Jones")         << "comp" << "Smith, Jones";
-    QTest::newRow("the later line wins")    << QByteArray("comp=a, b\r\ncomp=c,  d")  << "comp" << "c,  d";
-    QTest::newRow("same key in another group")
-        << QByteArray("comp=a, b\r\n[Other]\r\ncomp=x,  y") << "comp" << "a, b";
-    QTest::newRow("group written without percent")
-        << QByteArray("[User Data]\r\ncomp=a,  b") << "comp" << "a,  b";
-    QTest::newRow("override key")           << QByteArray("errorMsg=Try again, later") << "errorMsg" << "Try again, later";
-    // clang-format on
-}
-
-void TestRegDataFile::commaValuesKeepTheirText() {
-    QFETCH(QByteArray, lines);
-    QFETCH(QString, key);
-    QFETCH(QString, text);
-    Run run(folder());
-    QFile file(run.filePath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[General]\r\ncomp=top, level\r\n[User%20Data]\r\n" + lines + "\r\n");
-    file.close();
-    run.data.loadSavedRegData();
-    const QString loaded = key == "comp"       ? run.data.getComp()
-                           : key == "city"     ? run.data.getCity()
-                           : key == "appusage" ? run.data.getAppUsage()
-                                               : run.data.getErrorMsg();
-    QCOMPARE(loaded, text);
-    QCOMPARE(run.data.readSetting(QLatin1String(kUserData), key, QString()), text);
-}
-
-// A key found only in another letter case is read, and the save writes it
-// once, in its own spelling: an old spelling left beside it would be what a
-// later hand edit changes, and the next run would not see the edit.
-void TestRegDataFile::otherSpellingsAreWrittenOnce_data() {
-    QTest::addColumn<QStringList>("lines"); // key, value, key, value...
-    QTest::addColumn<QString>("savedKey");
-    QTest::addColumn<QString>("savedValue"); // null: not compared
-    const QString eregUrl =
-        QStringLiteral("https://test.") + CInternalData::registrationDomain() + "/start";
-    // clang-format off
-    QTest::newRow("customer key")       << QStringList{"Email", "ann@example.com"} << "email" << "ann@example.com";
-    QTest::newRow("both spellings, the exact one wins")
-                                        << QStringList{"fname", "Anna", "FNAME", "Upper"} << "fname" << "Anna";
-    QTest::newRow("two other spellings") << QStringList{"ZIP", "8001", "Zip", "9"} << "zip" << QString();
-    QTest::newRow("date")               << QStringList{"Date", "long ago"}       << "date"       << QString();
-    QTest::newRow("emailcheck")         << QStringList{"EmailCheck", "Y"}        << "emailcheck" << "y";
-    QTest::newRow("identifier")         << QStringList{"AssetID", "A-7"}         << "assetid"    << "A-7";
-    QTest::newRow("betamode")           << QStringList{"BetaMode", "y"}          << "betamode"   << "y";
-    QTest::newRow("diagnostic switched on") << QStringList{"Benchmark", "Y"}     << "benchmark"  << "y";
-    QTest::newRow("service address")    << QStringList{"eregurl", eregUrl}       << "EregURL"    << eregUrl;
-    QTest::newRow("time-out")           << QStringList{"TIMEOUT", "-60"}         << "TimeOut"    << "60";
-    // Keys the save does not write keep the spelling they have.
-    QTest::newRow("diagnostic left off") << QStringList{"DebugEreg", "n"}        << "DebugEreg"  << "n";
-    QTest::newRow("never written")      << QStringList{"ErrorNum", "12"}         << "ErrorNum"   << "12";
-    // clang-format on
-}
-
-void TestRegDataFile::otherSpellingsAreWrittenOnce() {
-    QFETCH(QStringList, lines);
-    QFETCH(QString, savedKey);
-    QFETCH(QString, savedValue);
-    Run run(folder());
-    {
-        QSettings settings(run.filePath(), QSettings::IniFormat);
-        settings.beginGroup(QLatin1String(kUserData));
-        for (int i = 0; i + 1 < lines.size(); i += 2)
-            settings.setValue(lines[i], lines[i + 1]);
-    }
-    run.data.loadSavedRegData();
-    run.data.saveRegData();
-
-    QSettings saved(run.filePath(), QSettings::IniFormat);
-    saved.beginGroup(QLatin1String(kUserData));
-    QStringList spellings;
-    for (const QString &key : saved.childKeys()) {
-        if (key.compare(savedKey, Qt::CaseInsensitive) == 0)
-            spellings << key;
-    }
-    QCOMPARE(spellings, QStringList{savedKey});
-    if (!savedValue.isNull())
-        QCOMPARE(saved.value(savedKey).toString(), savedValue);
 }
 
 void TestRegDataFile::timeOut_data() {
@@ -613,10 +453,15 @@ void TestRegDataFile::killedWriterLeavesAWholeFile() {
         for (int i = 0; i < kBulkKeys; ++i)
             settings.setValue(QStringLiteral("Bulk/key%1").arg(i), QString(120, QLatin1Char('b')));
     }
+    // A killed child never removes its run's temporary folder; they pile up
+    // in a folder of the test's own, not in the system's.
+    const QString childTemp = folder() + QStringLiteral("/tmp");
+    QVERIFY(QDir().mkdir(childTemp));
     for (int round = 0; round < 12; ++round) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("WZ_SAVE_LOOP_FOLDER"), folder());
+        env.insert(QStringLiteral("TMPDIR"), childTemp);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(child.waitForStarted());
@@ -644,6 +489,7 @@ void TestRegDataFile::killedWriterLeavesAWholeFile() {
         QCOMPARE(settings.value("fname").toString(), QStringLiteral("run%1").arg(n));
         QCOMPARE(settings.value("city").toString(), QString(n % 2 ? 20 : 2000, QLatin1Char('c')));
     }
+    QCOMPARE(QDir(childTemp).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 12);
     Run run(folder());
     run.data.setFName(QStringLiteral("after"));
     run.data.saveRegData();
