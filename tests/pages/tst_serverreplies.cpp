@@ -26,15 +26,23 @@ QString recordValue(const CInternalData *d, const QString &name) {
     QString area, number, extension;
     d->getPhoneParts(area, number, extension);
     const QHash<QString, QString> values = {
-        {"session", d->getSessionID()}, {"suberror", d->getSubError()},
-        {"errormsg", d->getErrorMsg()}, {"assetid", d->getAssetId()},
-        {"userid", d->getUserId()},     {"surveytext", d->getSurveyText()},
-        {"surveyurl", d->getSurveyUrl()}, {"customertype", d->getCustomerType()},
-        {"comp", d->getComp()},         {"city", d->getCity()},
-        {"zip", d->getZip()},           {"country", d->getCountry()},
-        {"fname", d->getFName()},       {"lname", d->getLName()},
+        {"session", d->getSessionID()},
+        {"suberror", d->getSubError()},
+        {"errormsg", d->getErrorMsg()},
+        {"assetid", d->getAssetId()},
+        {"userid", d->getUserId()},
+        {"surveytext", d->getSurveyText()},
+        {"surveyurl", d->getSurveyUrl()},
+        {"customertype", d->getCustomerType()},
+        {"comp", d->getComp()},
+        {"city", d->getCity()},
+        {"zip", d->getZip()},
+        {"country", d->getCountry()},
+        {"fname", d->getFName()},
+        {"lname", d->getLName()},
         {"phone", area + '|' + number + '|' + extension},
-        {"email", d->getEmail()},       {"custid", d->getCustId()},
+        {"email", d->getEmail()},
+        {"custid", d->getCustId()},
     };
     return values.value(name, QStringLiteral("<no such field>"));
 }
@@ -71,8 +79,8 @@ void TestServerReplies::cleanupTestCase() {
 
 bool TestServerReplies::show(const QByteArray &html) {
     mServer.setResponse("/prodreg/pellomar/reply.action", 200, html);
-    const QString url =
-        mServer.url(QStringLiteral("/prodreg/pellomar/reply.action?n=") + QString::number(++mLoads));
+    const QString url = mServer.url(QStringLiteral("/prodreg/pellomar/reply.action?n=") +
+                                    QString::number(++mLoads));
     bool loaded = false;
     const auto connection = connect(mBrowser.get(), &CBrowserWidget::sigDocumentComplete, this,
                                     [&](const QString &done) { loaded = loaded || done == url; });
@@ -94,7 +102,7 @@ void TestServerReplies::reply_data() {
     QTest::addColumn<QStringList>("expected"); // "field=value" of the record
 
     const QStringList untouched = {"session=S-OLD", "suberror=SUB-OLD", "assetid=A-OLD",
-                                   "fname=Old", "country=US", "custid="};
+                                   "fname=Old",     "country=US",       "custid="};
     QTest::newRow("dynamic page: only its form's page type and session")
         << "dynamic.html" << false << 0 << 0u << 2
         << QStringList{"session=S-42", "suberror=SUB-OLD", "assetid=A-OLD", "fname=Old"};
