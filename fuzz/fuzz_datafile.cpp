@@ -25,12 +25,13 @@ const QString kUserData = QStringLiteral("User Data");
 // The keys saveRegData writes; spellings of them in another letter case go.
 const QStringList &savedKeys() {
     static const QStringList keys = {
-        "customertype", "comp",   "compkat", "dept",         "add1",   "add2",      "add3",
-        "city",         "state",  "statelong", "zip",        "country", "countrylong", "sal",
-        "sallong",      "fname",  "lname",   "email",        "appusage", "appusagelong",
-        "phone",        "phone1", "phone2",  "fax",          "fax1",   "fax2",      "dealer",
-        "custid",       "date",   "emailcheck", "assetid",   "userid", "betamode",  "debugereg",
-        "benchmark",    "EregURL", "TimeOut"};
+        "customertype", "comp",         "compkat",  "dept",      "add1",      "add2",
+        "add3",         "city",         "state",    "statelong", "zip",       "country",
+        "countrylong",  "sal",          "sallong",  "fname",     "lname",     "email",
+        "appusage",     "appusagelong", "phone",    "phone1",    "phone2",    "fax",
+        "fax1",         "fax2",         "dealer",   "custid",    "date",      "emailcheck",
+        "assetid",      "userid",       "betamode", "debugereg", "benchmark", "EregURL",
+        "TimeOut"};
     return keys;
 }
 
@@ -59,12 +60,13 @@ QHash<QString, QVariant> otherKeys(const QString &folder, const QString &path) {
     wzfuzz::RecordRun reader(folder, false);
     QSettings settings(path, QSettings::IniFormat);
     for (const QString &listed : settings.allKeys()) {
-        // A line "=x" is listed as a key without a name, which Qt cannot write.
-        if (listed.isEmpty() || listed.endsWith(QLatin1Char('/')))
+        // Qt lists keys it cannot read: a line "=x" as a key without a name,
+        // and a key as the file spells it, while it looks a name up with
+        // empty sections dropped ("User Data//state" is "User Data/state").
+        if (listed.isEmpty() || listed.endsWith(QLatin1Char('/')) || !settings.contains(listed))
             continue;
-        // Qt lists a key as the file spells it but reads it with empty
-        // sections dropped ("User Data//state" is "User Data/state").
-        const QString key = listed.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+        const QString key =
+            listed.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
         if (isSavedKey(key))
             continue;
         const QString ownKey = key.mid(kUserData.size() + 1);
@@ -95,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(wzfuzz::bytes(data, size)) != qint64(size))
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(wzfuzz::bytes(data, size)) != qint64(size))
             wzfuzz::fail("cannot write the input");
     }
 
@@ -111,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     {
         QSettings settings(path, QSettings::IniFormat);
         if (settings.status() != QSettings::NoError)
-            wzfuzz::fail("the saved file does not read back", QString::fromLatin1(
-                                                                 wzfuzz::bytes(data, size).toHex()));
+            wzfuzz::fail("the saved file does not read back",
+                         QString::fromLatin1(wzfuzz::bytes(data, size).toHex()));
     }
     const QHash<QString, QVariant> after = otherKeys(folder, path);
     for (auto it = before.cbegin(); it != before.cend(); ++it) {

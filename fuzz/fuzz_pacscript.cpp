@@ -22,18 +22,18 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     // Names are answered here, never by the system's resolver: a name that
     // ends in ".slow" answers after the time limit, ".none" never, the rest
     // at once with a loopback address.
-    WZPacScript::setLookupForTest([](const QString &name, const QObject *context,
-                                     WZPacScript::Answer answer) {
-        QHostInfo info;
-        info.setHostName(name);
-        info.setAddresses({QHostAddress(QStringLiteral("127.0.0.2"))});
-        if (name.endsWith(QLatin1String(".none")))
-            return;
-        if (name.endsWith(QLatin1String(".slow")))
-            QTimer::singleShot(kLimitMs * 2, context, [answer, info] { answer(info); });
-        else
-            answer(info);
-    });
+    WZPacScript::setLookupForTest(
+        [](const QString &name, const QObject *context, WZPacScript::Answer answer) {
+            QHostInfo info;
+            info.setHostName(name);
+            info.setAddresses({QHostAddress(QStringLiteral("127.0.0.2"))});
+            if (name.endsWith(QLatin1String(".none")))
+                return;
+            if (name.endsWith(QLatin1String(".slow")))
+                QTimer::singleShot(kLimitMs * 2, context, [answer, info] { answer(info); });
+            else
+                answer(info);
+        });
     WZPacScript::setNowForTest(QDateTime(QDate(2027, 3, 3), QTime(14, 30), Qt::UTC));
     return 0;
 }

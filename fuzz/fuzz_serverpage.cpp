@@ -45,8 +45,8 @@ struct Harness {
             }
         });
         deadProxy.listen(QHostAddress::LocalHost, 0);
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), deadProxy.serverPort()));
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(
+            QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), deadProxy.serverPort()));
 
         // Boxes a page raises (alert, confirm) are answered at once.
         QObject::connect(&boxCloser, &QTimer::timeout, [] {

@@ -48,8 +48,8 @@ int hexValue(QChar c) {
 }
 
 void checkPercentEncode(const QString &text) {
-    static const QString safe = QStringLiteral(
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz$-_.+!*'(),");
+    static const QString safe =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz$-_.+!*'(),");
     const QString encoded = CWizardContext::percentEncode(text);
     QString decoded;
     for (int i = 0; i < encoded.size(); ++i) {
@@ -77,13 +77,15 @@ void checkPageName(const QString &url) {
     if (name.isEmpty())
         return;
     if (!url.contains(name) || !form.exactMatch(name))
-        wzfuzz::fail("getPageName gave a name the URL does not hold", url + QLatin1Char('|') + name);
+        wzfuzz::fail("getPageName gave a name the URL does not hold",
+                     url + QLatin1Char('|') + name);
 }
 
 void checkFindHtmlPage(const QString &url) {
     const QString page = CPortalWnd::FindHTMLPage(url);
     if (page != url && !url.contains(page, Qt::CaseInsensitive))
-        wzfuzz::fail("FindHTMLPage gave a name the URL does not hold", url + QLatin1Char('|') + page);
+        wzfuzz::fail("FindHTMLPage gave a name the URL does not hold",
+                     url + QLatin1Char('|') + page);
 }
 
 } // namespace
