@@ -1,6 +1,11 @@
 // The thirteen functions a host calls. Nothing may leave them as an
 // exception: the caller is C code that cannot unwind.
 #include "api/HostAttributes.h"
+#include "core/Runner.h"
+
+#include <QApplication>
+
+#include <cstdio>
 
 #include <wzreg.h>
 
@@ -119,9 +124,24 @@ WZ_API int WZVoluntaryRegistration(WZHandle handle) {
         a.mReqType = 1;
         break;
     }
-    // The wizard runner is not part of the library yet, so no run can take
-    // place; report failure rather than pretend the user finished.
-    return 1;
+    try {
+        if (!QCoreApplication::instance()) {
+            // QApplication keeps a reference to the count: it must outlive it.
+            int argc = 0;
+            QApplication application(argc, nullptr);
+            return RunAuthorizationWizard(&a);
+        }
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            // Creating the window would make Qt abort the host's process.
+            std::fputs("wzreg: the host's Qt application cannot show widgets (it is not a "
+                       "QApplication); the registration wizard did not run\n",
+                       stderr);
+            return 1;
+        }
+        return RunAuthorizationWizard(&a);
+    } catch (...) {
+        return 1;
+    }
 }
 
 } // extern "C"
