@@ -138,6 +138,10 @@ CWzWebPage::~CWzWebPage() {
     // The frames outlive this part of the page; they must not reach mLoads.
     for (QWebFrame *frame : mLoads.keys())
         disconnect(frame, nullptr, this, nullptr);
+    // Nor the replies of loads still open, which WebKit aborts as it goes.
+    const auto replies = networkAccessManager()->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies)
+        disconnect(reply, nullptr, this, nullptr);
 }
 
 void CWzWebPage::setNavigateText(const QString &text) {

@@ -44,6 +44,17 @@ public:
     std::function<void(const QString &)> onComplete;
     std::function<void(const QString &, bool &)> onBefore;
 
+    // On a navigation to trigger: appoint next, then load page as the last act.
+    void appointAndLoadOn(const QString &trigger, CPageHandler *next, const QString &page) {
+        onBefore = [this, trigger, next, page](const QString &url, bool &) {
+            if (url != trigger)
+                return;
+            mpNextPage = next;
+            CPortalWnd *window = mpCPortalWnd;
+            window->mpContext->loadPage(page, window);
+        };
+    }
+
 private:
     QString mName;
     HandlerLog *mLog;

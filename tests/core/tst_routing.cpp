@@ -155,15 +155,9 @@ private slots:
         WindowFixture f;
         RecordingHandler *a = f.makeCurrent("A");
         auto *b = new RecordingHandler("B", &f.log);
-        CPortalWnd *window = f.window;
         const QString first = f.page("WZCountryPage.html");
         const QString loaded = f.page("WZConfirm.html");
-        a->onBefore = [a, b, window, first](const QString &url, bool &) {
-            if (url != first)
-                return;
-            a->mpNextPage = b;
-            window->mpContext->loadPage("WZConfirm.html", window);
-        };
+        a->appointAndLoadOn(first, b, "WZConfirm.html");
         f.browser->beforeNavigate(first);
         QCOMPARE(f.log.calls,
                  (QStringList{"A before " + first, "A before " + loaded, "A deleted"}));
