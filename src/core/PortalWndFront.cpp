@@ -8,8 +8,7 @@ constexpr int kBringToFrontIntervalMs = 100;
 
 void CPortalWnd::StartBringToFrontTimer() {
     mpBringToFrontTimer = new QTimer(this);
-    connect(mpBringToFrontTimer, &QTimer::timeout, this,
-            &CPortalWnd::bringWndToFrontTimerCallback);
+    connect(mpBringToFrontTimer, &QTimer::timeout, this, &CPortalWnd::bringWndToFrontTimerCallback);
     mpBringToFrontTimer->start(kBringToFrontIntervalMs);
 }
 

@@ -130,7 +130,9 @@ void CPortalWnd::OnBrowserNavigateError(QString url, int Status, bool &bCancel) 
     installHandler(new CConnectPage);
 }
 
-void CPortalWnd::DoConnectTimeout() { HandleConnectTimeout(); }
+void CPortalWnd::DoConnectTimeout() {
+    HandleConnectTimeout();
+}
 
 void CPortalWnd::HandleConnectTimeout() {
     StopTimeoutMonitor();
@@ -144,12 +146,25 @@ void CPortalWnd::HandleConnectTimeout() {
 QString CPortalWnd::FindHTMLPage(const QString &url) {
     using namespace PageNames;
     // Order matters: a place-holder URL names the place-holder first.
-    static const QString *const table[] = {
-        &RegVolPage,      &CountryPage,     &UserInfoPage,  &ConfirmPage,
-        &RegConfirmedPage, &SavedRegPage,   &ConnectPage,   &ConnectLivePage,
-        &PlaceHolderPage, &QuitPage,        &PrintPage,     &RunNowPage,
-        &CancelPage,      &CancelWithoutAskingPage, &BackPage, &SendEmailPage,
-        &PrintRequestFormPage, &ProcessingErrorPage, &TimeoutPage};
+    static const QString *const table[] = {&RegVolPage,
+                                           &CountryPage,
+                                           &UserInfoPage,
+                                           &ConfirmPage,
+                                           &RegConfirmedPage,
+                                           &SavedRegPage,
+                                           &ConnectPage,
+                                           &ConnectLivePage,
+                                           &PlaceHolderPage,
+                                           &QuitPage,
+                                           &PrintPage,
+                                           &RunNowPage,
+                                           &CancelPage,
+                                           &CancelWithoutAskingPage,
+                                           &BackPage,
+                                           &SendEmailPage,
+                                           &PrintRequestFormPage,
+                                           &ProcessingErrorPage,
+                                           &TimeoutPage};
     for (const QString *name : table) {
         if (url.contains(*name, Qt::CaseInsensitive))
             return *name;

@@ -99,8 +99,7 @@ int RunAuthorizationWizard(const CHostAttributes *attributes) {
     if (host.mProductCode.isEmpty())
         context->setProductInfo(QString(), QString(), QString(), QString());
     else
-        context->setProductInfo(host.mProductCode, host.mRelPart1, host.mRelPart2,
-                                host.mRelPart3);
+        context->setProductInfo(host.mProductCode, host.mRelPart1, host.mRelPart2, host.mRelPart3);
     context->setRelType(host.mRelType);
     context->setProductName(host.mProductName);
 
@@ -150,10 +149,9 @@ int RunAuthorizationWizard(const CHostAttributes *attributes) {
 
     int dialogResult;
     if (CWizardContext::fileExists(startPath)) {
-        const QString url =
-            QStringLiteral("file:///") +
-            QDir::fromNativeSeparators(startPath + QStringLiteral("?p=") +
-                                       record->getPageParameter());
+        const QString url = QStringLiteral("file:///") +
+                            QDir::fromNativeSeparators(startPath + QStringLiteral("?p=") +
+                                                       record->getPageParameter());
         // The start handler is not current yet: a before-navigate event
         // raised inside this call is routed without a handler.
         pW->mpBrowserWidget->navigate(url);

@@ -13,7 +13,9 @@
 
 namespace {
 
-const char16_t *text(const QString &s) { return reinterpret_cast<const char16_t *>(s.utf16()); }
+const char16_t *text(const QString &s) {
+    return reinterpret_cast<const char16_t *>(s.utf16());
+}
 
 // Everything written to standard error while it lives.
 class StderrCapture {
@@ -72,8 +74,9 @@ private slots:
         mOldHome = qgetenv("HOME");
         qputenv("HOME", mHome.path().toLocal8Bit());
         WZInternetSettings::setTestValues({{"ProxyEnable", 0}});
-        WZProbeEnvironment::setInterfaceSource(
-            [] { return QList<WZInterfaceEntry>{{"00:00:00:00:00:00", 0x1 | 0x2 | 0x8}}; });
+        WZProbeEnvironment::setInterfaceSource([] {
+            return QList<WZInterfaceEntry>{{"00:00:00:00:00:00", 0x1 | 0x2 | 0x8}};
+        });
     }
     void cleanupTestCase() {
         qputenv("HOME", mOldHome);

@@ -11,7 +11,9 @@
 #include <typeinfo>
 
 namespace {
-template <typename T> QString classOf() { return QString::fromLatin1(typeid(T).name()); }
+template <typename T> QString classOf() {
+    return QString::fromLatin1(typeid(T).name());
+}
 } // namespace
 
 class TestPageFramework : public QObject {
@@ -24,8 +26,8 @@ private slots:
         QTest::newRow("time-out") << "WZTimeout.html" << classOf<CWZTimeoutPage>();
         QTest::newRow("start") << "WZRegVol.html" << classOf<CBeginVoluntaryPage>();
         QTest::newRow("success") << "WZRegConfirmed.html" << classOf<CWZRegConfirmedPage>();
-        QTest::newRow("processing error") << "WZProcessingError.html"
-                                          << classOf<CWZProcessingErrorPage>();
+        QTest::newRow("processing error")
+            << "WZProcessingError.html" << classOf<CWZProcessingErrorPage>();
         QTest::newRow("country") << "WZCountryPage.html" << classOf<CCountryPage>();
         QTest::newRow("connection") << "WZConnect.html" << classOf<CConnectPage>();
         QTest::newRow("contact") << "WZContactMorvane.html" << classOf<CContactMorvanePage>();
@@ -58,32 +60,44 @@ private slots:
         QTest::newRow("local page") << "file:///C:/Res/en-US/Webdepot/WZConfirm.html?p=C%3a%5cT"
                                     << "WZConfirm.html";
         QTest::newRow("place-holder showing a reserved page")
-            << "file:///r/Webdepot/WZPlaceHolder.html?page=WZQuit.html" << "WZQuit.html";
-        QTest::newRow("place-holder alone") << "WZPlaceHolder.html" << "";
-        QTest::newRow("place-holder in other case") << "file:///r/wzplaceholder.html" << "";
+            << "file:///r/Webdepot/WZPlaceHolder.html?page=WZQuit.html"
+            << "WZQuit.html";
+        QTest::newRow("place-holder alone") << "WZPlaceHolder.html"
+                                            << "";
+        QTest::newRow("place-holder in other case") << "file:///r/wzplaceholder.html"
+                                                    << "";
         QTest::newRow("service URL without a page")
-            << "https://ereg.morvane.com/prodreg/pellomar/beginPellomar.action" << "";
-        QTest::newRow("digit before the extension") << "file:///r/WZPage2.html" << "";
-        QTest::newRow("digit inside: the run after it")
-            << "file:///r/WZ2ConfirmPage.html" << "ConfirmPage.html";
-        QTest::newRow("upper-case extension") << "file:///r/WZRegVol.HTML" << "";
-        QTest::newRow("letters of either case") << "file:///r/wzREGvol.html" << "wzREGvol.html";
+            << "https://ereg.morvane.com/prodreg/pellomar/beginPellomar.action"
+            << "";
+        QTest::newRow("digit before the extension") << "file:///r/WZPage2.html"
+                                                    << "";
+        QTest::newRow("digit inside: the run after it") << "file:///r/WZ2ConfirmPage.html"
+                                                        << "ConfirmPage.html";
+        QTest::newRow("upper-case extension") << "file:///r/WZRegVol.HTML"
+                                              << "";
+        QTest::newRow("letters of either case") << "file:///r/wzREGvol.html"
+                                                << "wzREGvol.html";
         QTest::newRow("unescaped dot takes an underscore") << "file:///r/WZQuit_html"
-                                                          << "WZQuit_html";
-        QTest::newRow("dot stands for any one character")
-            << "file:///r/WZConfirm-html" << "WZConfirm-html";
-        QTest::newRow("five letters are too few") << "file:///r/WZabc.html" << "";
-        QTest::newRow("six letters") << "file:///r/WZabcd.html" << "WZabcd.html";
+                                                           << "WZQuit_html";
+        QTest::newRow("dot stands for any one character") << "file:///r/WZConfirm-html"
+                                                          << "WZConfirm-html";
+        QTest::newRow("five letters are too few") << "file:///r/WZabc.html"
+                                                  << "";
+        QTest::newRow("six letters") << "file:///r/WZabcd.html"
+                                     << "WZabcd.html";
         QTest::newRow("sixty letters: the last fifty")
             << "file:///r/" + QString(10, 'a') + QString(50, 'b') + ".html"
             << QString(50, 'b') + ".html";
         QTest::newRow("underscores count as letters") << "file:///r/WZ_Two_Parts.html"
                                                       << "WZ_Two_Parts.html";
         QTest::newRow("last page in the URL wins")
-            << "file:///r/WZConfirm.html?back=WZCountryPage.html" << "WZCountryPage.html";
+            << "file:///r/WZConfirm.html?back=WZCountryPage.html"
+            << "WZCountryPage.html";
         QTest::newRow("place-holder after the page does not replace it")
-            << "file:///r/WZConfirm.html?x=WZPlaceHolder.html" << "WZConfirm.html";
-        QTest::newRow("empty") << "" << "";
+            << "file:///r/WZConfirm.html?x=WZPlaceHolder.html"
+            << "WZConfirm.html";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void pageName() {
         QFETCH(QString, url);
@@ -94,14 +108,16 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("captures");
-        QTest::newRow("every match in order")
-            << "a1 b2 c3" << "([a-z]\\d)" << QStringList{"a1", "b2", "c3"};
-        QTest::newRow("leading backslash dropped")
-            << "x\\ab y\\cd" << "(\\\\[a-z]+)" << QStringList{"ab", "cd"};
-        QTest::newRow("case-sensitive") << "Ab ab" << "(ab)" << QStringList{"ab"};
-        QTest::newRow("no match") << "xyz" << "(\\d)" << QStringList{};
-        QTest::newRow("search continues after the match")
-            << "aaaa" << "(aa)" << QStringList{"aa", "aa"};
+        QTest::newRow("every match in order") << "a1 b2 c3"
+                                              << "([a-z]\\d)" << QStringList{"a1", "b2", "c3"};
+        QTest::newRow("leading backslash dropped") << "x\\ab y\\cd"
+                                                   << "(\\\\[a-z]+)" << QStringList{"ab", "cd"};
+        QTest::newRow("case-sensitive") << "Ab ab"
+                                        << "(ab)" << QStringList{"ab"};
+        QTest::newRow("no match") << "xyz"
+                                  << "(\\d)" << QStringList{};
+        QTest::newRow("search continues after the match") << "aaaa"
+                                                          << "(aa)" << QStringList{"aa", "aa"};
     }
     void captures() {
         QFETCH(QString, text);

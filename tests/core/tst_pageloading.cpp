@@ -43,18 +43,23 @@ private slots:
     void percentEncode_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("Windows folder") << "C:\\Temp\\WZ.ab12\\" << "C%3a%5cTemp%5cWZ.ab12%5c";
-        QTest::newRow("percent sign") << "100%" << "100%25";
-        QTest::newRow("safe set unchanged")
-            << "AZaz09$-_.+!*'()," << "AZaz09$-_.+!*'(),";
-        QTest::newRow("blank, line feed, slash") << "a b\n/" << "a%20b%0a%2f";
+        QTest::newRow("Windows folder") << "C:\\Temp\\WZ.ab12\\"
+                                        << "C%3a%5cTemp%5cWZ.ab12%5c";
+        QTest::newRow("percent sign") << "100%"
+                                      << "100%25";
+        QTest::newRow("safe set unchanged") << "AZaz09$-_.+!*'(),"
+                                            << "AZaz09$-_.+!*'(),";
+        QTest::newRow("blank, line feed, slash") << "a b\n/"
+                                                 << "a%20b%0a%2f";
         QTest::newRow("control character below 16") << QString(QChar(1)) << "%01";
         QTest::newRow("Latin-1 letter as one byte") << QString::fromUtf8("é") << "%e9";
         QTest::newRow("U+00FF") << QString(QChar(0xFF)) << "%ff";
         QTest::newRow("U+0100 unchanged") << QString(QChar(0x100)) << QString(QChar(0x100));
         QTest::newRow("Cyrillic unchanged") << QString::fromUtf8("Дом") << QString::fromUtf8("Дом");
-        QTest::newRow("Japanese unchanged") << QString::fromUtf8("山田") << QString::fromUtf8("山田");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("Japanese unchanged")
+            << QString::fromUtf8("山田") << QString::fromUtf8("山田");
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void percentEncode() {
         QFETCH(QString, text);
@@ -88,21 +93,28 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("url"); // {W} Webdepot folder, {T} temporary folder
         const QString p = "?p=%2ftmp%2fWZ.x%2f";
-        QTest::newRow("page") << false << "WZConfirm.html" << "file:///{W}WZConfirm.html" + p;
-        QTest::newRow("page, place-holder loader")
-            << true << "WZConfirm.html" << "file:///{W}WZConfirm.html" + p;
-        QTest::newRow("reserved page without a file")
-            << false << "WZQuit.html" << "file:///{W}WZQuit.html" + p;
+        QTest::newRow("page") << false << "WZConfirm.html"
+                              << "file:///{W}WZConfirm.html" + p;
+        QTest::newRow("page, place-holder loader") << true << "WZConfirm.html"
+                                                   << "file:///{W}WZConfirm.html" + p;
+        QTest::newRow("reserved page without a file") << false << "WZQuit.html"
+                                                      << "file:///{W}WZQuit.html" + p;
         QTest::newRow("reserved page through the place-holder, as passed")
-            << true << "wzquit.html" << "file:///{W}WZPlaceHolder.html?page=wzquit.html";
+            << true << "wzquit.html"
+            << "file:///{W}WZPlaceHolder.html?page=wzquit.html";
         QTest::newRow("failure through the place-holder")
-            << true << "WZFailure.html" << "file:///{W}WZPlaceHolder.html?page=WZFailure.html";
+            << true << "WZFailure.html"
+            << "file:///{W}WZPlaceHolder.html?page=WZFailure.html";
         QTest::newRow("live connection page from the temporary folder")
-            << false << "WZConnectLive.html" << "file:///{T}WZConnectLive.html?p={E}";
+            << false << "WZConnectLive.html"
+            << "file:///{T}WZConnectLive.html?p={E}";
         QTest::newRow("live connection page, other case, place-holder loader")
-            << true << "wzconnectlive.html" << "file:///{T}wzconnectlive.html?p={E}";
-        QTest::newRow("empty name") << false << "" << "";
-        QTest::newRow("empty name, place-holder loader") << true << "" << "";
+            << true << "wzconnectlive.html"
+            << "file:///{T}wzconnectlive.html?p={E}";
+        QTest::newRow("empty name") << false << ""
+                                    << "";
+        QTest::newRow("empty name, place-holder loader") << true << ""
+                                                         << "";
     }
     void load() {
         QFETCH(bool, placeHolder);
@@ -130,13 +142,14 @@ private slots:
         QTest::addColumn<bool>("placeHolder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path"); // {W} Webdepot folder, {T} temporary folder
-        QTest::newRow("page") << false << "WZCountryPage.html" << "{W}WZCountryPage.html";
-        QTest::newRow("page, place-holder loader")
-            << true << "WZCountryPage.html" << "{W}WZCountryPage.html";
-        QTest::newRow("live connection page not yet written")
-            << false << "WZConnectLive.html" << "{T}WZConnectLive.html";
-        QTest::newRow("cancel page is not reserved here")
-            << true << "WZcancel.html" << "{W}WZcancel.html";
+        QTest::newRow("page") << false << "WZCountryPage.html"
+                              << "{W}WZCountryPage.html";
+        QTest::newRow("page, place-holder loader") << true << "WZCountryPage.html"
+                                                   << "{W}WZCountryPage.html";
+        QTest::newRow("live connection page not yet written") << false << "WZConnectLive.html"
+                                                              << "{T}WZConnectLive.html";
+        QTest::newRow("cancel page is not reserved here") << true << "WZcancel.html"
+                                                          << "{W}WZcancel.html";
     }
     void missingPage() {
         QFETCH(bool, placeHolder);

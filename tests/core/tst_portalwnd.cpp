@@ -31,8 +31,7 @@ private slots:
         WindowFixture f;
         CPortalWnd *w = f.window;
         QCOMPARE(w->minimumSize(), QSize(780, 650));
-        QCOMPARE(w->windowFlags(),
-                 Qt::Dialog | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
+        QCOMPARE(w->windowFlags(), Qt::Dialog | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
         QCOMPARE(w->mpContext->getInternalData(), w->mpInternalData);
         QCOMPARE(w->layout(), static_cast<QLayout *>(w->mpLayout));
         QCOMPARE(w->mpLayout->contentsMargins(), QMargins(0, 0, 0, 0));
@@ -108,8 +107,8 @@ private slots:
         QTest::newRow("closed on the processing-error page") << "WZProcessingError.html" << 0 << 3;
         QTest::newRow("closed on another page") << "WZConfirm.html" << 0 << 0;
         QTest::newRow("processing-error page in other case") << "wzprocessingerror.html" << 0 << 0;
-        QTest::newRow("a result on the processing-error page stays") << "WZProcessingError.html"
-                                                                     << 2 << 2;
+        QTest::newRow("a result on the processing-error page stays")
+            << "WZProcessingError.html" << 2 << 2;
         QTest::newRow("nothing loaded") << "" << 0 << 0;
     }
     void closing() {

@@ -28,15 +28,16 @@ class TestReentrancy : public QObject {
 
         RealWindow() {
             QDir().mkpath(webdepot());
-            for (const char *page : {"WZRegVol.html", "WZConfirm.html", "WZConnect.html",
-                                     "WZCountryPage.html"}) {
+            for (const char *page :
+                 {"WZRegVol.html", "WZConfirm.html", "WZConnect.html", "WZCountryPage.html"}) {
                 QFile file(webdepot() + page);
                 if (file.open(QIODevice::WriteOnly))
                     file.write(QByteArray("<html><body><form name=\"WZForm\"></form>") + page +
                                "</body></html>");
             }
-            WZProbeEnvironment::setInterfaceSource(
-                [] { return QList<WZInterfaceEntry>{{"00:00:00:00:00:00", 0x1 | 0x2 | 0x8}}; });
+            WZProbeEnvironment::setInterfaceSource([] {
+                return QList<WZInterfaceEntry>{{"00:00:00:00:00:00", 0x1 | 0x2 | 0x8}};
+            });
             window = new CPortalWnd;
             window->setAttribute(Qt::WA_DeleteOnClose, false);
             window->SetBrowserWidget(createBrowserWidget(window));
@@ -92,9 +93,9 @@ private slots:
         window->mpContext->loadPage("WZCountryPage.html", window);
         QTRY_VERIFY_WITH_TIMEOUT(w.log.calls.contains("B complete " + w.page("WZConfirm.html")),
                                  10000);
-        QCOMPARE(w.log.calls.mid(0, 3), (QStringList{"A before " + country,
-                                                     "A before " + w.page("WZConfirm.html"),
-                                                     "A deleted"}));
+        QCOMPARE(w.log.calls.mid(0, 3),
+                 (QStringList{"A before " + country, "A before " + w.page("WZConfirm.html"),
+                              "A deleted"}));
         QCOMPARE(window->mpCurrentPage, static_cast<CPageHandler *>(b));
         QVERIFY(!w.log.calls.contains("B complete " + country));
     }
@@ -118,7 +119,8 @@ private slots:
         };
         w.window->mpBrowserWidget->navigate(QString("http://127.0.0.1:%1/post").arg(port));
         QTRY_COMPARE_WITH_TIMEOUT(w.window->mCurrentUrl, connect, 10000);
-        QCOMPARE(classOf(w.window->mpCurrentPage), QString::fromLatin1(typeid(CConnectPage).name()));
+        QCOMPARE(classOf(w.window->mpCurrentPage),
+                 QString::fromLatin1(typeid(CConnectPage).name()));
         QVERIFY(w.log.calls.contains("A deleted"));
         QVERIFY(w.log.calls.contains("X deleted"));
         QVERIFY(!w.window->mQTimer.isActive());

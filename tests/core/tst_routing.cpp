@@ -9,7 +9,9 @@
 #include <typeinfo>
 
 namespace {
-template <typename T> QString classOf() { return QString::fromLatin1(typeid(T).name()); }
+template <typename T> QString classOf() {
+    return QString::fromLatin1(typeid(T).name());
+}
 QString classOf(const CPageHandler *handler) {
     return handler ? QString::fromLatin1(typeid(*handler).name()) : QStringLiteral("none");
 }
@@ -168,8 +170,8 @@ private slots:
     void documentComplete_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("timeoutAfter");
-        QTest::newRow("local page keeps the time-out") << "file:///r/Webdepot/WZConfirm.html"
-                                                       << true;
+        QTest::newRow("local page keeps the time-out")
+            << "file:///r/Webdepot/WZConfirm.html" << true;
         QTest::newRow("web page stops it") << "https://127.0.0.1:9/reply" << false;
         QTest::newRow("frame of a web page stops it") << "http://127.0.0.1:9/frame.html" << false;
     }
@@ -287,8 +289,8 @@ private slots:
         f.window->mCurrentUrl = f.page("WZConfirm.html");
         f.browser->navigateError("https://127.0.0.1:9/post", 500);
         QCOMPARE(classOf(f.window->mpCurrentPage), classOf<CConnectPage>());
-        QCOMPARE(f.log.calls, (QStringList{"A before " + f.page("WZConnect.html"), "A deleted",
-                                           "X deleted"}));
+        QCOMPARE(f.log.calls,
+                 (QStringList{"A before " + f.page("WZConnect.html"), "A deleted", "X deleted"}));
     }
 
     void navigationErrorWritesTheDebugFile() {
@@ -313,20 +315,23 @@ private slots:
     }
 
     void connectTimeout_data() {
-        QTest::addColumn<QString>("current"); // {W}: the pages' folder
+        QTest::addColumn<QString>("current");  // {W}: the pages' folder
         QTest::addColumn<QString>("failPage"); // "before": left as it was
-        QTest::newRow("server page without a name")
-            << "https://127.0.0.1:9/servlet?s=1" << "https://127.0.0.1:9/servlet?s=1";
-        QTest::newRow("local page") << "file:///{W}WZConfirm.html?p=P" << "WZConfirm.html";
-        QTest::newRow("name in other case: the table's spelling")
-            << "file:///{W}wzconfirm.html" << "WZConfirm.html";
+        QTest::newRow("server page without a name") << "https://127.0.0.1:9/servlet?s=1"
+                                                    << "https://127.0.0.1:9/servlet?s=1";
+        QTest::newRow("local page") << "file:///{W}WZConfirm.html?p=P"
+                                    << "WZConfirm.html";
+        QTest::newRow("name in other case: the table's spelling") << "file:///{W}wzconfirm.html"
+                                                                  << "WZConfirm.html";
         QTest::newRow("place-holder comes first in the table")
-            << "file:///{W}WZPlaceHolder.html?page=WZQuit.html" << "WZPlaceHolder.html";
+            << "file:///{W}WZPlaceHolder.html?page=WZQuit.html"
+            << "WZPlaceHolder.html";
         QTest::newRow("connection page stores nothing") << "file:///{W}WZConnect.html?p=P"
                                                         << "before";
         QTest::newRow("connection page in other case neither") << "file:///{W}wzconnect.html"
                                                                << "before";
-        QTest::newRow("nothing loaded yet") << "" << "";
+        QTest::newRow("nothing loaded yet") << ""
+                                            << "";
     }
     void connectTimeout() {
         QFETCH(QString, current);
@@ -364,21 +369,28 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("no known name: the URL") << "https://127.0.0.1/x?y=1"
                                                 << "https://127.0.0.1/x?y=1";
-        QTest::newRow("start page") << "file:///r/WZRegVol.html?p=1" << "WZRegVol.html";
-        QTest::newRow("any case, table spelling") << "FILE:///R/WZUSERINFO.HTML" << "WZUserInfo.html";
+        QTest::newRow("start page") << "file:///r/WZRegVol.html?p=1"
+                                    << "WZRegVol.html";
+        QTest::newRow("any case, table spelling") << "FILE:///R/WZUSERINFO.HTML"
+                                                  << "WZUserInfo.html";
         QTest::newRow("earlier table row wins")
-            << "file:///r/WZTimeout.html?back=WZCountryPage.html" << "WZCountryPage.html";
+            << "file:///r/WZTimeout.html?back=WZCountryPage.html"
+            << "WZCountryPage.html";
         QTest::newRow("place-holder before the reserved page")
-            << "file:///r/WZPlaceHolder.html?page=WZQuit.html" << "WZPlaceHolder.html";
-        QTest::newRow("live connection page is its own name")
-            << "file:///t/WZConnectLive.html?p=x" << "WZConnectLive.html";
-        QTest::newRow("cancel page") << "file:///r/WZcancel.html" << "WZcancel.html";
-        QTest::newRow("cancel without asking")
-            << "file:///r/WZcancelWithoutAsking.html" << "WZcancelWithoutAsking.html";
+            << "file:///r/WZPlaceHolder.html?page=WZQuit.html"
+            << "WZPlaceHolder.html";
+        QTest::newRow("live connection page is its own name") << "file:///t/WZConnectLive.html?p=x"
+                                                              << "WZConnectLive.html";
+        QTest::newRow("cancel page") << "file:///r/WZcancel.html"
+                                     << "WZcancel.html";
+        QTest::newRow("cancel without asking") << "file:///r/WZcancelWithoutAsking.html"
+                                               << "WZcancelWithoutAsking.html";
         QTest::newRow("contact page is not in the table") << "file:///r/WZContactMorvane.html"
                                                           << "file:///r/WZContactMorvane.html";
-        QTest::newRow("inside a longer name") << "file:///r/XWZBack.htmlx" << "WZBack.html";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("inside a longer name") << "file:///r/XWZBack.htmlx"
+                                              << "WZBack.html";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void findHtmlPage() {
         QFETCH(QString, url);

@@ -23,14 +23,17 @@ namespace {
 QString classOf(const CPageHandler *handler) {
     return handler ? QString::fromLatin1(typeid(*handler).name()) : QStringLiteral("none");
 }
-template <typename T> QString classOf() { return QString::fromLatin1(typeid(T).name()); }
+template <typename T> QString classOf() {
+    return QString::fromLatin1(typeid(T).name());
+}
 
 // Copies a fixture folder (recursively) to target.
 bool copyTree(const QString &from, const QString &to) {
     if (!QDir().mkpath(to))
         return false;
     const QDir source(from);
-    for (const QFileInfo &entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &entry :
+         source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString target = to + "/" + entry.fileName();
         if (entry.isDir() ? !copyTree(entry.filePath(), target)
                           : !QFile::copy(entry.filePath(), target))
@@ -153,8 +156,9 @@ private slots:
         mOldHome = qgetenv("HOME");
         qputenv("HOME", mHome.path().toLocal8Bit());
         WZInternetSettings::setTestValues({{"ProxyEnable", 0}});
-        WZProbeEnvironment::setInterfaceSource(
-            [] { return QList<WZInterfaceEntry>{{"00:00:00:00:00:00", 0x1 | 0x2 | 0x8}}; });
+        WZProbeEnvironment::setInterfaceSource([] {
+            return QList<WZInterfaceEntry>{{"00:00:00:00:00:00", 0x1 | 0x2 | 0x8}};
+        });
     }
     void cleanupTestCase() {
         qputenv("HOME", mOldHome);
@@ -213,8 +217,8 @@ private slots:
         QVERIFY(QFileInfo(mHome.path() + "/Vorn").isDir());
         QCOMPARE(s.pageParameter,
                  CWizardContext::percentEncode(QDir::toNativeSeparators(s.tempFolder)));
-        QCOMPARE(s.url, "file:///" + s.resourceFolder + "/Webdepot/WZRegVol.html?p=" +
-                            s.pageParameter);
+        QCOMPARE(s.url,
+                 "file:///" + s.resourceFolder + "/Webdepot/WZRegVol.html?p=" + s.pageParameter);
         QVERIFY(!s.frontTimer);
         QVERIFY(s.iconSet);
         // Both translations were in force during the run, and are gone after it.
@@ -249,8 +253,8 @@ private slots:
         const QString folder = exists ? newDataFolder() : mWork.filePath("no/such/folder");
         Seen s;
         QCOMPARE(run(host(resources("stay"), folder), &s), 0);
-        QCOMPARE(s.dataFolder, QDir::toNativeSeparators(exists ? folder + "/"
-                                                               : mHome.path() + "/Vorn/"));
+        QCOMPARE(s.dataFolder,
+                 QDir::toNativeSeparators(exists ? folder + "/" : mHome.path() + "/Vorn/"));
     }
 
     void missingStartPage() {
@@ -260,7 +264,8 @@ private slots:
         MessageBoxAnswerer boxes;
         bool windowShown = false;
         QTimer watch;
-        connect(&watch, &QTimer::timeout, [&] { windowShown |= WizardDriver::wizardWindow() != nullptr; });
+        connect(&watch, &QTimer::timeout,
+                [&] { windowShown |= WizardDriver::wizardWindow() != nullptr; });
         watch.start(5);
         QCOMPARE(runHost((host(folder))), 1);
         QCOMPARE(boxes.seen.size(), 1);
@@ -277,7 +282,8 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("handler");
         QTest::newRow("customer information") << "WZUserInfo.html" << classOf<CUserInfoPage>();
-        QTest::newRow("page without a handler") << "WZSavedReg.html" << "none";
+        QTest::newRow("page without a handler") << "WZSavedReg.html"
+                                                << "none";
     }
     void forcedStartPage() {
         QFETCH(QString, page);
@@ -329,8 +335,7 @@ private slots:
         writeDataFile(data, "en_USRegData.ini", {{"displaythispageonly", page}});
         WizardDriver driver;
         driver.onLoaded = [](CPortalWnd *w) { w->close(); };
-        QTEST(runHost((host(resources("stay"), data))),
-              "code");
+        QTEST(runHost((host(resources("stay"), data))), "code");
         QVERIFY(driver.ran);
     }
 
@@ -352,10 +357,14 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("errorNum"); // from the data file; empty: none
         QTest::addColumn<int>("code");
-        QTest::newRow("quit") << "quit" << "" << 0;
-        QTest::newRow("quit with error 10") << "quit" << "10" << 4;
-        QTest::newRow("quit with error 12") << "quit" << "12" << 1;
-        QTest::newRow("cancel without asking") << "cancel" << "" << 3;
+        QTest::newRow("quit") << "quit"
+                              << "" << 0;
+        QTest::newRow("quit with error 10") << "quit"
+                                            << "10" << 4;
+        QTest::newRow("quit with error 12") << "quit"
+                                            << "12" << 1;
+        QTest::newRow("cancel without asking") << "cancel"
+                                               << "" << 3;
     }
     void pageChoosesTheResult() {
         QFETCH(QString, fixture);
@@ -364,8 +373,7 @@ private slots:
         if (!errorNum.isEmpty())
             writeDataFile(data, "en_USRegData.ini", {{"errorNum", errorNum}});
         WizardDriver driver; // only its deadline: the page ends the run
-        QTEST(runHost((host(resources(fixture), data))),
-              "code");
+        QTEST(runHost((host(resources(fixture), data))), "code");
         QVERIFY(!driver.timedOut);
     }
 
