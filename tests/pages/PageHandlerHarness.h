@@ -7,6 +7,11 @@
 #include "core/WizardContext.h"
 #include "data/InternalData.h"
 #include "net/ProbeEnvironment.h"
+#include "pages/ConfirmPages.h"
+#include "pages/OutcomePages.h"
+#include "pages/ServerPages.h"
+#include "pages/StartPages.h"
+#include "pages/UserInfoPage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +25,27 @@
 #include <QTimer>
 
 #include <memory>
+
+// The class of a handler, as a test names it; "" for none.
+inline QString kindOf(const CPageHandler *handler) {
+    if (!handler)
+        return QString();
+    if (dynamic_cast<const CBeginVoluntaryPage *>(handler))
+        return QStringLiteral("CBeginVoluntaryPage");
+    if (dynamic_cast<const CCountryPage *>(handler))
+        return QStringLiteral("CCountryPage");
+    if (dynamic_cast<const CUserInfoPage *>(handler))
+        return QStringLiteral("CUserInfoPage");
+    if (dynamic_cast<const CConfirmInfoPage *>(handler))
+        return QStringLiteral("CConfirmInfoPage");
+    if (dynamic_cast<const CDynamicPage *>(handler))
+        return QStringLiteral("CDynamicPage");
+    if (dynamic_cast<const CConnectPage *>(handler))
+        return QStringLiteral("CConnectPage");
+    if (dynamic_cast<const CWZProcessingErrorPage *>(handler))
+        return QStringLiteral("CWZProcessingErrorPage");
+    return QStringLiteral("other");
+}
 
 // Answers every message box a handler shows and keeps what it said.
 class MessageBoxAnswerer : public QObject {

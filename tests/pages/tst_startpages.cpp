@@ -1,33 +1,10 @@
 #include <QtTest>
 
 #include "PageHandlerHarness.h"
-#include "pages/OutcomePages.h"
-#include "pages/ServerPages.h"
-#include "pages/StartPages.h"
-#include "pages/UserInfoPage.h"
 
 namespace {
 
 const QString Local = QStringLiteral("file:///res/en-US/Webdepot/");
-
-// The name of the handler class a handler pointer holds, "" for none.
-QString kindOf(const CPageHandler *handler) {
-    if (!handler)
-        return QString();
-    if (dynamic_cast<const CBeginVoluntaryPage *>(handler))
-        return QStringLiteral("CBeginVoluntaryPage");
-    if (dynamic_cast<const CCountryPage *>(handler))
-        return QStringLiteral("CCountryPage");
-    if (dynamic_cast<const CUserInfoPage *>(handler))
-        return QStringLiteral("CUserInfoPage");
-    if (dynamic_cast<const CDynamicPage *>(handler))
-        return QStringLiteral("CDynamicPage");
-    if (dynamic_cast<const CConnectPage *>(handler))
-        return QStringLiteral("CConnectPage");
-    if (dynamic_cast<const CWZProcessingErrorPage *>(handler))
-        return QStringLiteral("CWZProcessingErrorPage");
-    return QStringLiteral("other");
-}
 
 const QString MissingCountryText =
     QStringLiteral("Please enter information in the required fields:\n\n\tSelect country\n");
