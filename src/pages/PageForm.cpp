@@ -2,7 +2,9 @@
 
 #include "core/ContentController.h"
 
-const QString CPageForm::Name = QStringLiteral("WZForm");
+namespace {
+const QString Name = QStringLiteral("WZForm");
+}
 
 QString CPageForm::value(const QString &field) const {
     return mpPage ? mpPage->getValue(Name, field, 0) : QString();

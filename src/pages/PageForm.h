@@ -9,8 +9,6 @@ class IContentController;
 // loading has no controller yet; its page then reads as one without fields.
 class CPageForm {
 public:
-    static const QString Name;
-
     explicit CPageForm(IContentController *page) : mpPage(page) {}
 
     QString value(const QString &field) const;

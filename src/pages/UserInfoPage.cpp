@@ -224,7 +224,7 @@ CUserInfoPage::Faults CUserInfoPage::checkFields() {
 
     checkCompany(faults, japan, business);
     checkAddress(faults, japan, business);
-    checkSelections();
+    storeSelections();
     checkNames(faults, japan);
     checkContact(faults);
     return faults;
@@ -324,7 +324,7 @@ void CUserInfoPage::checkAddress(Faults &faults, bool japan, bool business) {
     }
 }
 
-void CUserInfoPage::checkSelections() {
+void CUserInfoPage::storeSelections() {
     const CPageForm form(mpContentController);
     CInternalData *record = data();
 
@@ -336,6 +336,14 @@ void CUserInfoPage::checkSelections() {
         salText.clear();
     record->setSal(sal);
     record->setSalLong(salText);
+
+    QString usageText;
+    const QString usage = form.select(QStringLiteral("appusage"), &usageText);
+    // "00" is the list's entry for no usage chosen.
+    if (usage.isEmpty() || usage == QLatin1String("00"))
+        usageText.clear();
+    record->setAppUsageLong(usageText);
+    record->setAppUsage(usage);
 }
 
 void CUserInfoPage::checkNames(Faults &faults, bool japan) {
@@ -370,14 +378,6 @@ void CUserInfoPage::checkNames(Faults &faults, bool japan) {
         flag(kana.firstInvalid, KanaLastNameInvalid);
         flag(kana.secondInvalid, KanaFirstNameInvalid);
     }
-
-    QString usageText;
-    const QString usage = form.select(QStringLiteral("appusage"), &usageText);
-    // "00" is the list's entry for no usage chosen.
-    if (usage.isEmpty() || usage == QLatin1String("00"))
-        usageText.clear();
-    record->setAppUsageLong(usageText);
-    record->setAppUsage(usage);
 }
 
 void CUserInfoPage::checkContact(Faults &faults) {

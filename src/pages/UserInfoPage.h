@@ -41,7 +41,7 @@ private:
     void checkCompany(Faults &faults, bool japan, bool business);
     void checkAddress(Faults &faults, bool japan, bool business);
     void checkNames(Faults &faults, bool japan);
-    void checkSelections();
+    void storeSelections();
     void checkContact(Faults &faults);
     QString faultMessage(const Faults &faults);
 
