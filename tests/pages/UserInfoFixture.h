@@ -1,6 +1,8 @@
 #pragma once
 
-#include "PageHandlerHarness.h"
+#include "FaultBox.h"
+#include "core/WizardContext.h"
+#include "data/InternalData.h"
 
 #include <QVariantMap>
 
@@ -75,11 +77,11 @@ inline void applyOverrides(FakePage &page, const QVariantMap &overrides) {
 }
 
 // A harness with the record's country and type set and the page filled.
-inline void prepare(PageHandlerHarness &h, const QString &country, bool business,
+inline void prepare(HandlerHarness &h, const QString &country, bool business,
                     const QVariantMap &overrides) {
     h.data()->setCountry(country);
     h.data()->setCustomerType(business ? "c" : "i");
     h.data()->setFormStPrRegData("State:");
-    fillValidPage(*h.page(), country.compare("jp", Qt::CaseInsensitive) == 0);
-    applyOverrides(*h.page(), overrides);
+    fillValidPage(*h.page, country.compare("jp", Qt::CaseInsensitive) == 0);
+    applyOverrides(*h.page, overrides);
 }

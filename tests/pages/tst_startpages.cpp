@@ -1,6 +1,12 @@
 #include <QtTest>
 
-#include "PageHandlerHarness.h"
+#include "FaultBox.h"
+#include "core/PortalWnd.h"
+#include "core/WizardContext.h"
+#include "data/InternalData.h"
+#include "pages/StartPages.h"
+
+#include <QSettings>
 
 namespace {
 
@@ -8,6 +14,19 @@ const QString Local = QStringLiteral("file:///res/en-US/Webdepot/");
 
 const QString MissingCountryText =
     QStringLiteral("Please enter information in the required fields:\n\n\tSelect country\n");
+
+QString volNoShow(const HandlerHarness &h) {
+    return QSettings(h.dataFilePath(), QSettings::IniFormat)
+        .value("Voluntary/volnoshow")
+        .toString();
+}
+
+QList<int> results(const QSignalSpy &finished) {
+    QList<int> codes;
+    for (const QList<QVariant> &arguments : finished)
+        codes.append(arguments.at(0).toInt());
+    return codes;
+}
 
 } // namespace
 
@@ -43,18 +62,18 @@ void TestStartPages::startPageLoad_data() {
 void TestStartPages::startPageLoad() {
     QFETCH(QString, pageLang);
     QFETCH(QString, expectedLang);
-    PageHandlerHarness h;
+    HandlerHarness h;
     h.data()->setProdLang("fr");
     h.data()->setConnectFailPage("WZConfirm.html");
     h.data()->setVolNoShow("1");
-    h.page()->values["WZForm/prodlang"] = pageLang;
+    h.page->values["WZForm/prodlang"] = pageLang;
 
     h.install<CBeginVoluntaryPage>()->processDocComplete(Local + "WZRegVol.html?p=x");
 
     QCOMPARE(h.data()->getProdLang(), expectedLang);
     QCOMPARE(h.data()->getConnectFailPage(), QString());
-    QCOMPARE(h.volNoShow(), QString("0"));
-    QVERIFY(QFile::exists(h.varInputFile()));
+    QCOMPARE(volNoShow(h), QString("0"));
+    QVERIFY(QFile::exists(h.scriptPath()));
 }
 
 void TestStartPages::noShow_data() {
@@ -81,23 +100,21 @@ void TestStartPages::noShow() {
     QFETCH(bool, hasSelect);
     QFETCH(QString, value);
     QFETCH(QString, expected);
-    PageHandlerHarness h;
+    HandlerHarness h;
     if (hasSelect)
-        h.page()->addSelect("WZForm", "noshow", {{value, "Do not show"}});
+        h.page->addSelect("WZForm", "noshow", {{value, "Do not show"}});
     auto *start = h.install<CBeginVoluntaryPage>();
     // The page's own load writes "0" first; the way to the country page decides.
     start->processDocComplete(Local + "WZRegVol.html?p=x");
-    QCOMPARE(h.volNoShow(), QString("0"));
+    QCOMPARE(volNoShow(h), QString("0"));
     h.data()->setVolNoShow(expected == "1" ? "0" : "1");
 
     bool cancel = false;
     start->processBeforeNavigate(Local + "WZCountryPage.html?p=x", cancel);
 
     QCOMPARE(cancel, false);
-    QCOMPARE(h.volNoShow(), expected);
-    QCOMPARE(kindOf(start->mpNextPage), QString("CCountryPage"));
-    h.takeNext(start);
-    QCOMPARE(kindOf(h.window->mpCurrentPage), QString("CCountryPage"));
+    QCOMPARE(volNoShow(h), expected);
+    QCOMPARE(takeNextPage(start), QString("CCountryPage"));
 }
 
 void TestStartPages::startPageLeaving_data() {
@@ -111,9 +128,9 @@ void TestStartPages::startPageLeaving_data() {
     QTest::addColumn<QString>("expectNoShow");
 
     const QString start = CInternalData::defaultEregURL();
-    QTest::newRow("back closes with result 0") << Local + "WZBack.html" << false << true << ""
+    QTest::newRow("back closes with result 0") << Local + "WZBack.html" << false << true << "null"
                                                << false << QStringList() << QList<int>{0} << "0";
-    QTest::newRow("back in other case") << Local + "wzBACK.html" << false << true << "" << false
+    QTest::newRow("back in other case") << Local + "wzBACK.html" << false << true << "null" << false
                                         << QStringList() << QList<int>{0} << "0";
     QTest::newRow("country page in other case")
         << Local + "wzcountrypage.html?p=x" << false << false << "CCountryPage" << false
@@ -127,12 +144,13 @@ void TestStartPages::startPageLeaving_data() {
         << start << false << false << "CConnectPage" << true << QStringList{"WZConnect.html"}
         << QList<int>() << "0";
     QTest::newRow("start address with a query is not it")
-        << start + "?x=1" << true << false << "" << false << QStringList() << QList<int>() << "0";
+        << start + "?x=1" << true << false << "null" << false << QStringList() << QList<int>()
+        << "0";
     QTest::newRow("another web address") << "https://www.example.com/page.html" << true << false
-                                         << "" << false << QStringList() << QList<int>() << "0";
-    QTest::newRow("the start page itself") << Local + "WZRegVol.html?p=x" << true << false << ""
+                                         << "null" << false << QStringList() << QList<int>() << "0";
+    QTest::newRow("the start page itself") << Local + "WZRegVol.html?p=x" << true << false << "null"
                                            << false << QStringList() << QList<int>() << "0";
-    QTest::newRow("another local page") << Local + "WZUserInfo.html?p=x" << true << false << ""
+    QTest::newRow("another local page") << Local + "WZUserInfo.html?p=x" << true << false << "null"
                                         << false << QStringList() << QList<int>() << "0";
 }
 
@@ -145,42 +163,42 @@ void TestStartPages::startPageLeaving() {
     QFETCH(QStringList, expectLoads);
     QFETCH(QList<int>, expectFinished);
     QFETCH(QString, expectNoShow);
-    PageHandlerHarness h;
+    HandlerHarness h;
     if (online)
-        h.online();
+        h.goOnline();
     h.data()->setVolNoShow("0");
     auto *start = h.install<CBeginVoluntaryPage>();
+    QSignalSpy finished(h.window.data(), &QDialog::finished);
 
     bool cancel = false;
     start->processBeforeNavigate(url, cancel);
 
     QCOMPARE(cancel, expectCancel);
-    QCOMPARE(kindOf(start->mpNextPage), expectNext);
-    QCOMPARE(h.probed(), expectProbe);
+    QCOMPARE(h.probeCount > 0, expectProbe);
     QStringList loads;
-    for (const QString &navigation : h.browser->navigations) {
-        QVERIFY2(navigation.endsWith("?p=PARAM"), qPrintable(navigation));
-        loads.append(getPageName(navigation));
-    }
-    QCOMPARE(loads, expectLoads);
-    QCOMPARE(h.finished, expectFinished);
-    QCOMPARE(h.volNoShow(), expectNoShow);
-    h.takeNext(start);
+    for (const QString &page : expectLoads)
+        loads.append(h.localUrl(page));
+    QCOMPARE(h.browser->navigations, loads);
+    QCOMPARE(results(finished), expectFinished);
+    QCOMPARE(volNoShow(h), expectNoShow);
+    QCOMPARE(takeNextPage(start), expectNext);
 }
 
 // Loading the no-connection page can come back into the routing before the
 // load returns, and the routing then replaces and deletes the start page's
 // handler; the handler must not touch itself afterwards (seen under ASan).
 void TestStartPages::failedProbeLoadsConnectPageLast() {
-    PageHandlerHarness h;
+    HandlerHarness h;
     h.browser->raiseBeforeNavigate = true;
+    // Stands in for the window's routing: the current handler, then the hand-over.
+    QObject::disconnect(h.browser, &CBrowserWidget::sigBeforeNavigate2, h.window.data(), nullptr);
     QStringList routed;
-    QObject::connect(h.browser, &CBrowserWidget::sigBeforeNavigate2,
+    QObject::connect(h.browser, &CBrowserWidget::sigBeforeNavigate2, h.window.data(),
                      [&h, &routed](QString url, bool &cancel) {
                          CPageHandler *current = h.window->mpCurrentPage;
-                         routed.append(kindOf(current));
+                         routed.append(handlerClass(current));
                          current->processBeforeNavigate(url, cancel);
-                         h.takeNext(h.window->mpCurrentPage);
+                         h.context()->switchToNextPage(h.window->mpCurrentPage);
                      });
     auto *start = h.install<CBeginVoluntaryPage>();
     const int controllers = FakeContentController::liveCount();
@@ -190,10 +208,9 @@ void TestStartPages::failedProbeLoadsConnectPageLast() {
 
     QCOMPARE(cancel, false);
     QCOMPARE(routed, QStringList{"CBeginVoluntaryPage"});
-    QCOMPARE(kindOf(h.window->mpCurrentPage), QString("CConnectPage"));
+    QCOMPARE(handlerClass(h.window->mpCurrentPage), QString("CConnectPage"));
     QCOMPARE(FakeContentController::liveCount(), controllers - 1);
-    QCOMPARE(h.browser->navigations.size(), 1);
-    QCOMPARE(getPageName(h.browser->navigations.first()), QString("WZConnect.html"));
+    QCOMPARE(h.browser->navigations, QStringList{h.localUrl("WZConnect.html")});
 }
 
 void TestStartPages::countryPageLoad_data() {
@@ -224,18 +241,18 @@ void TestStartPages::countryPageLoad() {
     QFETCH(QString, customerType);
     QFETCH(QString, expectSelected);
     QFETCH(QString, expectType);
-    PageHandlerHarness h;
-    h.page()->addSelect("WZForm", "country",
-                        {{"select", "Select"}, {"DE", "Germany"}, {"US", "United States"}});
+    HandlerHarness h;
+    h.page->addSelect("WZForm", "country",
+                      {{"select", "Select"}, {"DE", "Germany"}, {"US", "United States"}});
     h.data()->setCountry(country);
     h.data()->setCustomerType(customerType);
 
     h.install<CCountryPage>()->processDocComplete(Local + "WZCountryPage.html?p=x");
 
-    QCOMPARE(h.page()->selected("WZForm", "country"), expectSelected);
-    QVERIFY(h.page()->log.contains("setSelect WZForm/country=" + country));
-    QVERIFY2(h.page()->log.contains("setSelect WZForm/customertype=" + expectType),
-             qPrintable(h.page()->log.join('\n')));
+    QCOMPARE(h.page->selected("WZForm", "country"), expectSelected);
+    QVERIFY(h.page->log.contains("setSelect WZForm/country=" + country));
+    QVERIFY2(h.page->log.contains("setSelect WZForm/customertype=" + expectType),
+             qPrintable(h.page->log.join('\n')));
 }
 
 namespace {
@@ -281,9 +298,8 @@ void TestStartPages::countryChosen_data() {
 void TestStartPages::countryChosen() {
     QFETCH(QString, country);
     QFETCH(QString, expectLong);
-    PageHandlerHarness h;
-    MessageBoxAnswerer boxes;
-    addCountryPage(*h.page(), country);
+    HandlerHarness h;
+    addCountryPage(*h.page, country);
     h.data()->setCountryLong("Germany");
     auto *page = h.install<CCountryPage>();
 
@@ -291,20 +307,18 @@ void TestStartPages::countryChosen() {
     page->processBeforeNavigate(Local + "wzuserinfo.html?p=x", cancel);
 
     QCOMPARE(cancel, false);
-    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(h.messageBoxes, QStringList());
     QCOMPARE(h.data()->getCountry(), country);
     QCOMPARE(h.data()->getCountryLong(), expectLong);
     QCOMPARE(h.data()->getCustomerType(), QString("i"));
     verifyContactDataStored(*h.data());
-    QCOMPARE(kindOf(page->mpNextPage), QString("CUserInfoPage"));
-    h.takeNext(page);
+    QCOMPARE(takeNextPage(page), QString("CUserInfoPage"));
 }
 
 void TestStartPages::countryMissing() {
-    PageHandlerHarness h;
-    MessageBoxAnswerer boxes;
-    addCountryPage(*h.page(), "select");
-    h.page()->check("WZForm", "customertype", {"C"});
+    HandlerHarness h;
+    addCountryPage(*h.page, "select");
+    h.page->check("WZForm", "customertype", {"C"});
     h.data()->setCountry("DE");
     h.data()->setCountryLong("Germany");
     auto *page = h.install<CCountryPage>();
@@ -313,11 +327,7 @@ void TestStartPages::countryMissing() {
     page->processBeforeNavigate(Local + "WZUserInfo.html?p=x", cancel);
 
     QCOMPARE(cancel, true);
-    QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes[0].title, QString("Morvane Pellomar"));
-    QCOMPARE(boxes.boxes[0].text, MissingCountryText);
-    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(boxes.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(shownBoxes(h), QStringList{faultBox(MissingCountryText)});
     QCOMPARE(page->mpNextPage, nullptr);
     // What was read before the test stays; the long name is the old one.
     QCOMPARE(h.data()->getCountry(), QString("select"));
@@ -338,45 +348,43 @@ void TestStartPages::countryPageOtherTargets_data() {
     QTest::newRow("no connection") << Local + "WZConnect.html?p=x"
                                    << "CConnectPage";
     QTest::newRow("back is not its business") << Local + "WZBack.html"
-                                              << "";
+                                              << "null";
     QTest::newRow("a web address") << "https://www.example.com/x.html"
-                                   << "";
+                                   << "null";
 }
 
 void TestStartPages::countryPageOtherTargets() {
     QFETCH(QString, url);
     QFETCH(QString, expectNext);
-    PageHandlerHarness h;
-    MessageBoxAnswerer boxes;
-    addCountryPage(*h.page(), "select");
+    HandlerHarness h;
+    addCountryPage(*h.page, "select");
     h.data()->setCountry("DE");
     auto *page = h.install<CCountryPage>();
+    QSignalSpy finished(h.window.data(), &QDialog::finished);
 
     bool cancel = false;
     page->processBeforeNavigate(url, cancel);
 
     QCOMPARE(cancel, false);
-    QCOMPARE(kindOf(page->mpNextPage), expectNext);
-    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(takeNextPage(page), expectNext);
+    QCOMPARE(h.messageBoxes, QStringList());
     QCOMPARE(h.data()->getCountry(), QString("DE"));
     QCOMPARE(h.data()->getFormWebData(), QString());
-    QCOMPARE(h.finished, QList<int>());
-    h.takeNext(page);
+    QCOMPARE(finished.count(), 0);
 }
 
 // A navigation can come before the page's first load has completed; the
 // handler then has no controller and reads a page without fields.
 void TestStartPages::askedBeforePageLoaded() {
-    PageHandlerHarness h;
-    MessageBoxAnswerer boxes;
+    HandlerHarness h;
     auto *start = new CBeginVoluntaryPage;
     start->mpCPortalWnd = h.window;
     h.window->mpCurrentPage = start;
     bool cancel = false;
     start->processBeforeNavigate(Local + "WZCountryPage.html", cancel);
-    QCOMPARE(h.volNoShow(), QString("1"));
-    QCOMPARE(kindOf(start->mpNextPage), QString("CCountryPage"));
-    h.takeNext(start);
+    QCOMPARE(volNoShow(h), QString("1"));
+    QCOMPARE(handlerClass(start->mpNextPage), QString("CCountryPage"));
+    h.context()->switchToNextPage(start);
 
     CPageHandler *country = h.window->mpCurrentPage;
     QCOMPARE(country->mpContentController, nullptr);
@@ -384,8 +392,7 @@ void TestStartPages::askedBeforePageLoaded() {
     country->processBeforeNavigate(Local + "WZUserInfo.html", cancel);
     QCOMPARE(h.data()->getCountry(), QString());
     QCOMPARE(cancel, false);
-    QCOMPARE(kindOf(country->mpNextPage), QString("CUserInfoPage"));
-    h.takeNext(country);
+    QCOMPARE(takeNextPage(country), QString("CUserInfoPage"));
 }
 
 QTEST_MAIN(TestStartPages)

@@ -253,8 +253,7 @@ void TestUserInfoCheck::check() {
     QFETCH(bool, business);
     QFETCH(QVariantMap, overrides);
     QFETCH(QString, expected);
-    PageHandlerHarness h;
-    MessageBoxAnswerer boxes;
+    HandlerHarness h;
     prepare(h, country, business, overrides);
     auto *page = h.install<CUserInfoPage>();
 
@@ -262,22 +261,17 @@ void TestUserInfoCheck::check() {
     page->processBeforeNavigate(ConfirmUrl, cancel);
 
     if (expected.isEmpty()) {
-        QCOMPARE(boxes.boxes.size(), 0);
+        QCOMPARE(h.messageBoxes, QStringList());
         QCOMPARE(cancel, false);
-        QCOMPARE(kindOf(page->mpNextPage), QString("CConfirmInfoPage"));
-        h.takeNext(page);
+        QCOMPARE(takeNextPage(page), QString("CConfirmInfoPage"));
         return;
     }
-    QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes[0].text, expected);
-    QCOMPARE(boxes.boxes[0].title, QString("Morvane Pellomar"));
-    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(boxes.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(shownBoxes(h), QStringList{faultBox(expected)});
     QCOMPARE(cancel, true);
     QCOMPARE(page->mpNextPage, nullptr);
     // A refused page goes nowhere: no probe and no generated file.
-    QVERIFY(!h.probed());
-    QVERIFY(!QFile::exists(h.varInputFile()));
+    QCOMPARE(h.probeCount, 0);
+    QVERIFY(!QFile::exists(h.scriptPath()));
 }
 
 void TestUserInfoCheck::phoneRules_data() {
@@ -384,8 +378,7 @@ void TestUserInfoCheck::phoneRules() {
         overrides.insert(kind + "area", area);
         overrides.insert(kind + "number", number);
         overrides.insert(kind + "ext", extension);
-        PageHandlerHarness h;
-        MessageBoxAnswerer boxes;
+        HandlerHarness h;
         prepare(h, country, false, overrides);
         auto *page = h.install<CUserInfoPage>();
         bool cancel = false;
@@ -396,9 +389,10 @@ void TestUserInfoCheck::phoneRules() {
             expected = joined({block(Invalid, {label}), ContactBlock});
         else if (verdict == "incomplete")
             expected = block(Missing, {label});
-        QCOMPARE(boxes.boxes.isEmpty() ? QString() : boxes.boxes[0].text, expected);
+        QCOMPARE(shownBoxes(h),
+                 expected.isEmpty() ? QStringList() : QStringList{faultBox(expected)});
         QCOMPARE(cancel, !expected.isEmpty());
-        h.takeNext(page);
+        takeNextPage(page);
     }
 }
 QTEST_MAIN(TestUserInfoCheck)

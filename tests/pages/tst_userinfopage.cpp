@@ -30,33 +30,28 @@ void TestUserInfoPage::passingCheckWritesAndMovesOn_data() {
 void TestUserInfoPage::passingCheckWritesAndMovesOn() {
     QFETCH(bool, online);
     QFETCH(QString, expectFailPage);
-    PageHandlerHarness h;
-    MessageBoxAnswerer boxes;
+    HandlerHarness h;
     if (online)
-        h.online();
+        h.goOnline();
     prepare(h, "US", true, {});
     h.data()->setConnectFailPage("WZUserInfo.html");
-    const QString emailFile = h.data()->getDataFolder() + h.context()->getRegEmailFileName();
-    const QString infoFile = h.data()->getDataFolder() + h.context()->getRegInfoFileName();
     auto *page = h.install<CUserInfoPage>();
 
     bool cancel = false;
     page->processBeforeNavigate(ConfirmUrl, cancel);
 
     QCOMPARE(cancel, false);
-    QCOMPARE(boxes.boxes.size(), 0);
-    QVERIFY(h.probed());
+    QCOMPARE(h.messageBoxes, QStringList());
+    QVERIFY(h.probeCount > 0);
     QCOMPARE(h.data()->getConnectFailPage(), expectFailPage);
-    QVERIFY(QFile::exists(h.varInputFile()));
-    QVERIFY(QFile::exists(emailFile));
-    QVERIFY(QFile::exists(infoFile));
-    QCOMPARE(kindOf(page->mpNextPage), QString("CConfirmInfoPage"));
-    h.takeNext(page);
+    QVERIFY(QFile::exists(h.scriptPath()));
+    QVERIFY(QFile::exists(h.regEmailPath()));
+    QVERIFY(QFile::exists(h.regInfoPath()));
+    QCOMPARE(takeNextPage(page), QString("CConfirmInfoPage"));
 }
 
 void TestUserInfoPage::failedCheckKeepsWhatWasTyped() {
-    PageHandlerHarness h;
-    MessageBoxAnswerer boxes;
+    HandlerHarness h;
     prepare(h, "US", true,
             {{"comp", " Acme Corp "},
              {"fname", "  John "},
@@ -68,7 +63,7 @@ void TestUserInfoPage::failedCheckKeepsWhatWasTyped() {
     bool cancel = false;
     page->processBeforeNavigate(ConfirmUrl, cancel);
     QCOMPARE(cancel, true);
-    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(h.messageBoxes.size(), 1);
 
     const CInternalData &d = *h.data();
     QCOMPARE(d.getComp(), QString("Acme Corp"));
@@ -93,8 +88,7 @@ void TestUserInfoPage::failedCheckKeepsWhatWasTyped() {
 }
 
 void TestUserInfoPage::individualKeepsEarlierCompany() {
-    PageHandlerHarness h;
-    MessageBoxAnswerer boxes;
+    HandlerHarness h;
     prepare(h, "US", false, {{"comp", "New Co"}, {"compkat", "ニュー"}, {"city", "***"}});
     h.data()->setComp("Old Co");
     h.data()->setCompKat("オールド");
@@ -124,15 +118,14 @@ void TestUserInfoPage::japaneseNamePairsAreJoined() {
     QFETCH(QVariantMap, overrides);
     QFETCH(QString, expectFName);
     QFETCH(QString, expectLName);
-    PageHandlerHarness h;
-    MessageBoxAnswerer boxes;
+    HandlerHarness h;
     prepare(h, "JP", false, overrides);
     auto *page = h.install<CUserInfoPage>();
     bool cancel = false;
     page->processBeforeNavigate(ConfirmUrl, cancel);
     QCOMPARE(h.data()->getFName(), expectFName);
     QCOMPARE(h.data()->getLName(), expectLName);
-    h.takeNext(page);
+    takeNextPage(page);
 }
 
 void TestUserInfoPage::selectionsAndMarketingAnswer_data() {
@@ -168,11 +161,10 @@ void TestUserInfoPage::selectionsAndMarketingAnswer() {
     QFETCH(QString, expectUsage);
     QFETCH(QString, expectUsageLong);
     QFETCH(bool, expectNoMarketing);
-    PageHandlerHarness h;
-    MessageBoxAnswerer boxes;
+    HandlerHarness h;
     prepare(h, "US", true, overrides);
-    h.page()->addGroup("WZForm", "mq1", {"0", "1", "abc"});
-    h.page()->check("WZForm", "mq1", {marketing});
+    h.page->addGroup("WZForm", "mq1", {"0", "1", "abc"});
+    h.page->check("WZForm", "mq1", {marketing});
     h.context()->setNoMarketingQuestion(!expectNoMarketing);
     auto *page = h.install<CUserInfoPage>();
     bool cancel = false;
@@ -182,7 +174,7 @@ void TestUserInfoPage::selectionsAndMarketingAnswer() {
     QCOMPARE(h.data()->getAppUsage(), expectUsage);
     QCOMPARE(h.data()->getAppUsageLong(), expectUsageLong);
     QCOMPARE(h.context()->isNoMarketingQuestion(), expectNoMarketing);
-    h.takeNext(page);
+    takeNextPage(page);
 }
 
 void TestUserInfoPage::fill_data() {
@@ -243,7 +235,7 @@ void TestUserInfoPage::fill() {
     QFETCH(QString, lname);
     QFETCH(QString, comp);
     QFETCH(QStringList, expectLog);
-    PageHandlerHarness h;
+    HandlerHarness h;
     CInternalData &d = *h.data();
     h.context()->setUserCompany("HostCo");
     h.context()->setUserFirstName("Hank");
@@ -267,7 +259,7 @@ void TestUserInfoPage::fill() {
 
     h.install<CUserInfoPage>()->processDocComplete(ConfirmUrl);
 
-    QCOMPARE(h.page()->log, expectLog);
+    QCOMPARE(h.page->log, expectLog);
     QCOMPARE(d.getConnectFailPage(), QString());
 }
 
@@ -280,17 +272,16 @@ void TestUserInfoPage::otherTargets_data() {
         << "file:///r/Webdepot/wzCONFIRM.html?p=x"
         << "check";
     QTest::newRow("another page") << "file:///r/Webdepot/WZRegVol.html"
-                                  << "";
+                                  << "null";
     QTest::newRow("a web address") << "https://www.example.com/WZConfirm.htm"
-                                   << "";
+                                   << "null";
 }
 
 // Only the confirmation page is checked; going back stores nothing.
 void TestUserInfoPage::otherTargets() {
     QFETCH(QString, url);
     QFETCH(QString, expectNext);
-    PageHandlerHarness h;
-    MessageBoxAnswerer boxes;
+    HandlerHarness h;
     prepare(h, "US", true, {{"fname", ""}});
     h.data()->setFName("Earlier");
     auto *page = h.install<CUserInfoPage>();
@@ -298,10 +289,10 @@ void TestUserInfoPage::otherTargets() {
     page->processBeforeNavigate(url, cancel);
     const bool checked = expectNext == "check";
     QCOMPARE(cancel, checked);
-    QCOMPARE(boxes.boxes.size(), checked ? 1 : 0);
+    QCOMPARE(h.messageBoxes.size(), checked ? 1 : 0);
     QCOMPARE(h.data()->getFName(), checked ? QString() : QString("Earlier"));
-    QCOMPARE(kindOf(page->mpNextPage), checked ? QString() : expectNext);
-    h.takeNext(page);
+    QCOMPARE(takeNextPage(page), checked ? QString("null") : expectNext);
 }
+
 QTEST_MAIN(TestUserInfoPage)
 #include "tst_userinfopage.moc"
