@@ -32,7 +32,7 @@ void fillBuffer(char *buffer, int size, const QByteArray &utf8) {
 int wzSendMail(const QString &recipient, const QString &subject, const QString &body,
                const QString &attachmentPath) {
     // The mail interface carries 8-bit texts only; the last failing text decides.
-    const QRegExp wide(QLatin1String("[\\x0100-\\xffff]"));
+    const QRegExp wide(QStringLiteral("[\\x0100-\\xffff]"));
     int result = 0;
     if (recipient.contains(wide))
         result = 1010;

@@ -30,10 +30,8 @@ QStringList getRegExpCaptures(const QString &text, const QString &pattern) {
 
 QString getPageName(const QString &url) {
     // The "." is deliberately unescaped: any one character before "html".
-    // Not a QStringLiteral: QRegExp's process-wide cache keeps the pattern,
-    // and a host may unload this library long before the cache goes.
     const QStringList matches =
-        getRegExpCaptures(url, QLatin1String("([a-zA-Z_]{6,50}.html)"));
+        getRegExpCaptures(url, QStringLiteral("([a-zA-Z_]{6,50}.html)"));
     QString name;
     for (const QString &match : matches) {
         if (!PageNames::same(match, PageNames::PlaceHolderPage))

@@ -197,7 +197,7 @@ bool isValidJapanesePostalCode(const QString &text) {
     if (text.isEmpty() || text.front() == QLatin1Char('-') || text.back() == QLatin1Char('-'))
         return false;
     QString digits = text;
-    digits.remove(QRegExp(QLatin1String("[^0-9]")));
+    digits.remove(QRegExp(QStringLiteral("[^0-9]")));
     return matchesPattern(digits, QLatin1String(SevenDigitsPattern)) && hasNoFullWidthDigit(text);
 }
 
