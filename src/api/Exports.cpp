@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include <dlfcn.h>
+
 #include <wzreg.h>
 
 namespace {
@@ -24,6 +26,21 @@ template <typename F> void withAttributes(WZHandle handle, F &&f) {
         f(*attributes(handle));
     } catch (...) {
     }
+}
+
+// A run leaves data of this library in Qt's process-wide caches (the
+// settings files' values, regular-expression patterns, string literals of
+// this code). Unloaded after that, the library would leave them pointing at
+// nothing and the host would crash when Qt cleans up at exit; so from its
+// first run on the library stays loaded. A library only loaded and unloaded
+// again leaves as it came.
+void keepLoadedForGood() {
+    static bool kept = false;
+    if (kept)
+        return;
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void *>(&keepLoadedForGood), &info) && info.dli_fname)
+        kept = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 }
 
 } // namespace
@@ -124,6 +141,7 @@ WZ_API int WZVoluntaryRegistration(WZHandle handle) {
         a.mReqType = 1;
         break;
     }
+    keepLoadedForGood();
     try {
         if (!QCoreApplication::instance()) {
             // QApplication keeps a reference to the count: it must outlive it.
