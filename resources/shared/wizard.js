@@ -655,7 +655,7 @@ var WZ = (function () {
     }
 
     function confirmPage() {
-        var form, send = byId('send-mail'), following = false;
+        var form, send = byId('send-mail'), relay;
         finish(facts());
         form = document.forms.WZForm;
         form.elements.formEmailData.value = contactData(value('country')).formEmailData;
@@ -663,18 +663,17 @@ var WZ = (function () {
             setText(byId('mail-recipient'), form.elements.formEmailData.value);
         showMailStatus();
         if (send) {
-            // Follow the link from here, so that this script knows when the
-            // wizard is done with it.
+            // The link is followed through a hidden twin, so that this script
+            // knows when the wizard is done with the hand-off (the browser
+            // will not click a link again from inside its own click).
+            relay = document.createElement('a');
+            relay.setAttribute('href', send.getAttribute('href'));
+            relay.setAttribute('tabindex', '-1');
+            relay.style.display = 'none';
+            send.parentNode.appendChild(relay);
             send.addEventListener('click', function (event) {
-                if (following)
-                    return;
                 event.preventDefault();
-                following = true;
-                try {
-                    send.click();
-                } finally {
-                    following = false;
-                }
+                relay.click();
                 reloadMailStatus();
             }, false);
         }

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextStream>
+#include <QWebFrame>
 
 namespace {
 
@@ -115,17 +116,32 @@ int main(int argc, char **argv) {
                     err << language << " " << shot.page << ": " << m << "\n";
                     ++failures;
                 }
-                const QString name = QStringLiteral("%1_%2_%3%4.png")
-                                         .arg(language)
-                                         .arg(++number, 2, 10, QLatin1Char('0'))
-                                         .arg(QString(shot.page).remove(QStringLiteral(".html")),
-                                              shot.suffix);
+                const QString name =
+                    QStringLiteral("%1_%2_%3%4.png")
+                        .arg(language)
+                        .arg(++number, 2, 10, QLatin1Char('0'))
+                        .arg(QString(shot.page).remove(QStringLiteral(".html")), shot.suffix);
                 if (!browser.grab().save(outDir + QLatin1Char('/') + name))
                     ++failures;
+                // Long pages once more in full, to look at what lies below the fold.
+                QWebPage &page = browser.page();
+                const int height = page.mainFrame()->contentsSize().height();
+                if (height > CPageSetBrowser::kHeight) {
+                    QDir().mkpath(outDir + QStringLiteral("/full"));
+                    page.setViewportSize(QSize(CPageSetBrowser::kWidth, height));
+                    QImage full(CPageSetBrowser::kWidth, height, QImage::Format_ARGB32);
+                    full.fill(Qt::white);
+                    QPainter painter(&full);
+                    page.mainFrame()->render(&painter);
+                    painter.end();
+                    full.save(outDir + QStringLiteral("/full/") + name);
+                    page.setViewportSize(QSize(CPageSetBrowser::kWidth, CPageSetBrowser::kHeight));
+                }
             }
         }
     }
-    if (!saveIconSheet(root + QStringLiteral("/shared/LTU.png"), outDir + QStringLiteral("/icon-sizes.png")))
+    if (!saveIconSheet(root + QStringLiteral("/en-US/Webdepot/LTU.png"),
+                       outDir + QStringLiteral("/icon-sizes.png")))
         ++failures;
     return failures == 0 ? 0 : 1;
 }

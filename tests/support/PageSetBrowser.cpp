@@ -57,7 +57,9 @@ CPageSetBrowser::CPageSetBrowser() : mPage(new CRecordingWebPage(&mView)) {
     mPage->setViewportSize(QSize(kWidth, kHeight));
 }
 
-CPageSetBrowser::~CPageSetBrowser() { QWebSettings::clearMemoryCaches(); }
+CPageSetBrowser::~CPageSetBrowser() {
+    QWebSettings::clearMemoryCaches();
+}
 
 bool CPageSetBrowser::load(const QString &urlText, int timeoutMs) {
     QSignalSpy finished(mPage->mainFrame(), &QWebFrame::loadFinished);
@@ -76,8 +78,9 @@ QVariant CPageSetBrowser::js(const QString &script) {
 }
 
 QString CPageSetBrowser::text(const QString &selector) {
-    const QWebElement e = mPage->mainFrame()->findFirstElement(selector);
-    return e.isNull() ? QStringLiteral("<missing %1>").arg(selector) : e.toPlainText();
+    QWebElement e = mPage->mainFrame()->findFirstElement(selector);
+    return e.isNull() ? QStringLiteral("<missing %1>").arg(selector)
+                      : e.evaluateJavaScript(QStringLiteral("this.textContent")).toString();
 }
 
 bool CPageSetBrowser::exists(const QString &selector) {

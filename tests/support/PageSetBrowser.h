@@ -58,7 +58,7 @@ public:
     // waits for the main frame; false when it failed or took too long.
     bool load(const QString &urlText, int timeoutMs = 10000);
     QVariant js(const QString &script);
-    QString text(const QString &selector); // textContent of the first match
+    QString text(const QString &selector); // the first match's textContent
     bool exists(const QString &selector);
     // A content controller over the loaded document, as the window hands one
     // to the current handler.

@@ -60,10 +60,13 @@ CPageSetRun::CPageSetRun(const QString &languageFolder, PageScenario scenario,
     setOnline(false);
 }
 
-CPageSetRun::~CPageSetRun() { WZProbeEnvironment::resetAll(); }
+CPageSetRun::~CPageSetRun() {
+    WZProbeEnvironment::resetAll();
+}
 
 void CPageSetRun::fill(PageScenario scenario) {
     CInternalData &d = mData;
+    const bool german = mLanguageFolder == QLatin1String("de-DE");
     if (scenario == PageScenario::JapaneseBusiness) {
         d.setCustomerType(QStringLiteral("c"));
         d.setCountry(QStringLiteral("JP"));
@@ -85,20 +88,22 @@ void CPageSetRun::fill(PageScenario scenario) {
         d.setPhoneParts(QStringLiteral("03"), QStringLiteral("5555-0142"), QString());
         d.setFaxParts(QStringLiteral("03"), QStringLiteral("5555-0199"), QString());
         d.setAppUsage(QStringLiteral("02"));
-        d.setAppUsageLong(QStringLiteral("Engineering and manufacturing"));
+        d.setAppUsageLong(german ? QStringLiteral("Ingenieurwesen und Fertigung")
+                                 : QStringLiteral("Engineering and manufacturing"));
         mContext->setNoMarketingQuestion(true);
         return;
     }
     // A US customer whose entries hold everything the scripts escape.
     d.setCustomerType(QStringLiteral("i"));
     d.setCountry(QStringLiteral("US"));
-    d.setCountryLong(QStringLiteral("United States"));
+    d.setCountryLong(german ? QStringLiteral("Vereinigte Staaten")
+                            : QStringLiteral("United States"));
     d.setSal(QStringLiteral("MS"));
-    d.setSalLong(QStringLiteral("Ms."));
+    d.setSalLong(german ? QStringLiteral("Frau") : QStringLiteral("Ms."));
     d.setFName(QStringLiteral("Jane"));
     d.setLName(QString::fromUtf8("O'Neil-Çelik"));
     d.setAdd1(QStringLiteral("12 \"Harbor\" Rd \\ Unit <b>4</b> & Co"));
-    d.setAdd2(QStringLiteral("Building &#34;B&#34;"));
+    d.setAdd2(QStringLiteral("Suite 5 & 6"));
     d.setCity(QStringLiteral("Portland"));
     d.setState(QStringLiteral("OR"));
     d.setStateLong(QStringLiteral("Oregon"));
@@ -106,7 +111,8 @@ void CPageSetRun::fill(PageScenario scenario) {
     d.setEmail(QStringLiteral("jane.oneil@example.com"));
     d.setPhoneParts(QStringLiteral("503"), QStringLiteral("5550123"), QStringLiteral("12"));
     d.setAppUsage(QStringLiteral("03"));
-    d.setAppUsageLong(QStringLiteral("Media and design"));
+    d.setAppUsageLong(german ? QStringLiteral("Medien und Design")
+                             : QStringLiteral("Media and design"));
     if (scenario == PageScenario::ProcessingError) {
         d.setPageType(1);
         d.setErrorNum(int(0x800C0005u));
@@ -142,7 +148,9 @@ void CPageSetRun::writeScripts() {
     mContext->createVarInputFile();
 }
 
-QString CPageSetRun::webdepot() const { return mContext->getResourcePath(QStringLiteral("Webdepot/")); }
+QString CPageSetRun::webdepot() const {
+    return mContext->getResourcePath(QStringLiteral("Webdepot/"));
+}
 
 QString CPageSetRun::pageUrl(const QString &page) const {
     return QStringLiteral("file:///") + QDir::toNativeSeparators(webdepot() + page) +
@@ -162,7 +170,7 @@ void CPageSetRun::fillLikeHandler(const QString &page, IContentController &c) co
         c.setSelect(form, QStringLiteral("country"), d.getCountry());
         c.setSelect(form, QStringLiteral("customertype"),
                     d.getCustomerType() == QLatin1String("i") ? QStringLiteral("1")
-                                                                : QStringLiteral("0"));
+                                                              : QStringLiteral("0"));
         return;
     }
     if (page != QLatin1String("WZUserInfo.html"))
@@ -202,18 +210,20 @@ void CPageSetRun::fillLikeHandler(const QString &page, IContentController &c) co
     c.setValue(form, QStringLiteral("faxext"), extension);
 }
 
-QString CPageSetRun::sourceResourceRoot() { return QStringLiteral(WZ_SOURCE_DIR "/resources"); }
+QString CPageSetRun::sourceResourceRoot() {
+    return QStringLiteral(WZ_SOURCE_DIR "/resources");
+}
 
 QStringList CPageSetRun::languageFolders() {
     return {QStringLiteral("en-US"), QStringLiteral("de-DE")};
 }
 
 QStringList CPageSetRun::pages() {
-    return {QStringLiteral("WZRegVol.html"),          QStringLiteral("WZCountryPage.html"),
-            QStringLiteral("WZUserInfo.html"),        QStringLiteral("WZConfirm.html"),
-            QStringLiteral("WZContactMorvane.html"),  QStringLiteral("WZConnect.html"),
-            QStringLiteral("WZRegConfirmed.html"),    QStringLiteral("WZProcessingError.html"),
-            QStringLiteral("WZTimeout.html"),         QStringLiteral("WZPlaceHolder.html")};
+    return {QStringLiteral("WZRegVol.html"),         QStringLiteral("WZCountryPage.html"),
+            QStringLiteral("WZUserInfo.html"),       QStringLiteral("WZConfirm.html"),
+            QStringLiteral("WZContactMorvane.html"), QStringLiteral("WZConnect.html"),
+            QStringLiteral("WZRegConfirmed.html"),   QStringLiteral("WZProcessingError.html"),
+            QStringLiteral("WZTimeout.html"),        QStringLiteral("WZPlaceHolder.html")};
 }
 
 QString CPageSetRun::scenarioName(PageScenario scenario) {

@@ -13,6 +13,7 @@
 #include "core/WizardContext.h"
 #include "data/InternalData.h"
 
+#include <QMetaType>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 class IContentController;
 
 enum class PageScenario { UsIndividual, JapaneseBusiness, ProcessingError };
+Q_DECLARE_METATYPE(PageScenario)
 
 class CPageSetRun {
 public:
