@@ -68,29 +68,43 @@ typedef void (*WZSetResourceLocation_fn)(WZHandle, const char16_t *, int);
 typedef void (*WZSetRegDataPath_fn)(WZHandle, const char16_t *);
 typedef int (*WZVoluntaryRegistration_fn)(WZHandle);
 
+static int usage(void) {
+    fputs("usage: wzhost [--lib PATH] [--resources DIR] [--data DIR] [--locale ll_CC]\n"
+          "              [--product NAME] [--code CODE] [--release R1]\n",
+          stderr);
+    return 2;
+}
+
 int main(int argc, char **argv) {
     const char *libPath = "libwzreg.so";
     const char *resources = NULL, *data = NULL, *locale = "en_US";
     const char *product = "Pellomar", *code = "PLM", *release = "2010";
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
+        const char **value = NULL;
         if (!strcmp(argv[i], "--lib"))
-            libPath = argv[i + 1];
+            value = &libPath;
         else if (!strcmp(argv[i], "--resources"))
-            resources = argv[i + 1];
+            value = &resources;
         else if (!strcmp(argv[i], "--data"))
-            data = argv[i + 1];
+            value = &data;
         else if (!strcmp(argv[i], "--locale"))
-            locale = argv[i + 1];
+            value = &locale;
         else if (!strcmp(argv[i], "--product"))
-            product = argv[i + 1];
+            value = &product;
         else if (!strcmp(argv[i], "--code"))
-            code = argv[i + 1];
+            value = &code;
         else if (!strcmp(argv[i], "--release"))
-            release = argv[i + 1];
-        else {
+            value = &release;
+        if (!value) {
             fprintf(stderr, "wzhost: unknown option %s\n", argv[i]);
-            return 2;
+            return usage();
         }
+        /* Running on with defaults would hide the mistake. */
+        if (i + 1 == argc) {
+            fprintf(stderr, "wzhost: %s needs a value\n", argv[i]);
+            return usage();
+        }
+        *value = argv[i + 1];
     }
 
     void *lib = dlopen(libPath, RTLD_NOW | RTLD_LOCAL);

@@ -27,9 +27,10 @@ void CHostAttributes::reset() {
 void CHostAttributes::assignWideString(const char16_t *text, QString &field, int maxLength) {
     if (!text)
         return;
-    // Count only up to the limit: the host's text need not be read further.
+    // The limit is tested before each unit is read: a host may pass a buffer
+    // exactly as long as the limit, without a terminator.
     int length = 0;
-    while (text[length] != 0 && (maxLength < 0 || length < maxLength))
+    while ((maxLength < 0 || length < maxLength) && text[length] != 0)
         ++length;
     field = QString(reinterpret_cast<const QChar *>(text), length);
 }

@@ -222,7 +222,7 @@ IContentController *CWinContentController::getFrameController(const QString &fra
         return nullptr;
     for (const CHtmlFrame &frame : mpDocument.frames()) {
         if (!frame.owner.isNull() && frame.owner.id() == frameName)
-            return new CWinContentController(CHtmlDocument(frame.root));
+            return new CWinContentController(frame.document);
     }
     return nullptr;
 }

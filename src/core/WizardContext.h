@@ -5,9 +5,12 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
+
 class CInternalData;
 class CPageHandler;
 class CPortalWnd;
+struct WZClockReading;
 
 // The context of one wizard run: what the host told the run, locale and
 // folders, system information, and the network state. The window owns it.
@@ -132,6 +135,7 @@ public:
 private:
     void initialize();
     void createTempFolder();
+    void markFailureTime(const WZClockReading &reading);
 
     CInternalData *mpInternalData = nullptr;
     int mReqType = 0;
@@ -166,5 +170,7 @@ private:
     int mProxyMode = -1;
     bool mProxyAuthenticated = false;
     QTime mLastFailureTime;
+    // The same moment on the monotonic clock; it times the recheck.
+    std::optional<qint64> mLastFailureMark;
     QHash<QString, int> mInterfaceFlags;
 };

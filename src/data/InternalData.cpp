@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QRegExp>
 #include <QStringList>
+#include <QUrl>
 
 #include <limits>
 
@@ -215,6 +216,12 @@ void CInternalData::setEregURL(const QString &url) {
     if (url.isEmpty())
         return;
     static const QString pattern = eregAddressPattern();
-    if (matchesPattern(url.toLower(), pattern))
+    if (!matchesPattern(url.toLower(), pattern))
+        return;
+    // The pattern judges a folded copy, but the text itself is stored: a URL
+    // parser must find a host in the domain there too ("host\@evil" or a
+    // full-width solidus before "@" folds to a path but parses as user info).
+    const QString host = QUrl(url.trimmed()).host();
+    if (host.endsWith(QLatin1Char('.') + registrationDomain(), Qt::CaseInsensitive))
         EregURL = url;
 }

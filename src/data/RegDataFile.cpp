@@ -1,4 +1,5 @@
 #include "core/WizardContext.h"
+#include "data/IniValueText.h"
 #include "data/InternalData.h"
 
 #include <QDateTime>
@@ -40,14 +41,32 @@ QString storedKey(const QSettings &settings, const QString &key) {
     return key;
 }
 
+// Writes a key once: spellings in another letter case, which loading would
+// have read in its place, go, so the file holds one line a hand edit can change.
+void writeOnce(QSettings &settings, const QString &key, const QVariant &value) {
+    const QStringList keys = settings.childKeys();
+    for (const QString &candidate : keys) {
+        if (candidate != key && candidate.compare(key, Qt::CaseInsensitive) == 0)
+            settings.remove(candidate);
+    }
+    settings.setValue(key, value);
+}
+
 // Qt's INI reader turns an unquoted value with commas, as a hand-edited
-// file may hold, into a list; the record joins it again with commas.
+// file may hold, into a list without the blanks around the commas; the
+// record takes the value's text from its line instead.
 bool readText(const QSettings &settings, const QString &key, QString &text) {
-    const QVariant value = settings.value(storedKey(settings, key));
+    const QString stored = storedKey(settings, key);
+    const QVariant value = settings.value(stored);
     if (!value.isValid())
         return false;
-    text = value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(','))
-                                                : value.toString();
+    if (value.type() != QVariant::StringList && value.type() != QVariant::List) {
+        text = value.toString();
+        return true;
+    }
+    const QStringList parts = value.toStringList();
+    text = wzdata::iniValueText(settings.fileName(), settings.group(), stored, parts)
+               .value_or(parts.join(QLatin1Char(',')));
     return true;
 }
 
@@ -198,24 +217,25 @@ void CInternalData::saveRegData() {
     Settings settings = open(mDataFilePath);
     settings->beginGroup(mSettingsGroup);
     for (const auto &t : texts)
-        settings->setValue(QLatin1String(t.key), t.value);
-    settings->setValue(QStringLiteral("date"), QDateTime::currentDateTime().toString(Qt::TextDate));
-    settings->setValue(QStringLiteral("emailcheck"),
-                       emailcheck ? QStringLiteral("y") : QStringLiteral("n"));
-    settings->setValue(QStringLiteral("assetid"), assetid);
-    settings->setValue(QStringLiteral("userid"), userid);
+        writeOnce(*settings, QLatin1String(t.key), t.value);
+    writeOnce(*settings, QStringLiteral("date"),
+              QDateTime::currentDateTime().toString(Qt::TextDate));
+    writeOnce(*settings, QStringLiteral("emailcheck"),
+              emailcheck ? QStringLiteral("y") : QStringLiteral("n"));
+    writeOnce(*settings, QStringLiteral("assetid"), assetid);
+    writeOnce(*settings, QStringLiteral("userid"), userid);
     // A flag that is off writes nothing, so a key already there stays.
     const QString yes = QStringLiteral("y");
     if (betamode)
-        settings->setValue(QStringLiteral("betamode"), yes);
+        writeOnce(*settings, QStringLiteral("betamode"), yes);
     if (debugereg)
-        settings->setValue(QStringLiteral("debugereg"), yes);
+        writeOnce(*settings, QStringLiteral("debugereg"), yes);
     if (benchmark == 1)
-        settings->setValue(QStringLiteral("benchmark"), yes);
+        writeOnce(*settings, QStringLiteral("benchmark"), yes);
     if (hasEregURL())
-        settings->setValue(QStringLiteral("EregURL"), getEregURL());
+        writeOnce(*settings, QStringLiteral("EregURL"), getEregURL());
     if (hasTimeOut())
-        settings->setValue(QStringLiteral("TimeOut"), QString::number(TimeOut / 1000));
+        writeOnce(*settings, QStringLiteral("TimeOut"), QString::number(TimeOut / 1000));
     settings->endGroup();
 }
 
@@ -243,8 +263,12 @@ void CInternalData::loadSavedRegData() {
             mDataFilePath = english;
             loadRegData(mSettingsGroup);
             mDataFilePath = own;
-            // The English pre-release data stands in for the missing file;
-            // loading the missing file now would only undo it.
+            // The English customer data stands in for the missing file, which
+            // loading that file now would only undo. The English file's marks
+            // are not this file's: kept, the next save would mark the own file
+            // as pre-release data, and a final release would then load nothing.
+            betamode = false;
+            emailcheck = false;
             return;
         }
     }
@@ -265,7 +289,7 @@ bool CInternalData::writeSetting(const QString &group, const QString &key, const
     if (!settings)
         return false;
     settings->beginGroup(group);
-    settings->setValue(key, value);
+    writeOnce(*settings, key, value);
     settings->endGroup();
     return true;
 }

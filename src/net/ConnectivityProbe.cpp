@@ -35,6 +35,11 @@ QHash<QString, int> interfaceTable(bool *anyUp) {
 }
 } // namespace
 
+void CWizardContext::markFailureTime(const WZClockReading &reading) {
+    mLastFailureTime = reading.timeOfDay;
+    mLastFailureMark = reading.monotonicMs;
+}
+
 bool CWizardContext::testConnectivity() {
     if (mProxyMode == 2) {
         mConnectivity = 1;
@@ -43,9 +48,9 @@ bool CWizardContext::testConnectivity() {
     }
     const quint16 port = mProxyMode != 0 ? QNetworkProxy::applicationProxy().port() : 80;
 
-    const QTime now = WZProbeEnvironment::currentTime();
+    const WZClockReading now = WZProbeEnvironment::now();
     const bool recheckDue =
-        mLastFailureTime.isValid() && mLastFailureTime.secsTo(now) >= RecheckSeconds;
+        mLastFailureMark && now.monotonicMs - *mLastFailureMark >= RecheckSeconds * 1000;
 
     bool anyUp = false;
     const QHash<QString, int> table = interfaceTable(&anyUp);
@@ -57,7 +62,7 @@ bool CWizardContext::testConnectivity() {
     if (table == mInterfaceFlags && (mLastTestFailed == 0 || !recheckDue))
         return mConnectivity != 0;
 
-    mLastFailureTime = now;
+    markFailureTime(now);
     QTcpSocket socket;
     WZProxyInfo info;
     QObject::connect(&socket, &QAbstractSocket::errorOccurred, &info, &WZProxyInfo::slotError);
@@ -93,7 +98,7 @@ bool CWizardContext::testConnectivity() {
     if (outcome != QDialog::Accepted &&
         info.getSocketError() != QAbstractSocket::ProxyAuthenticationRequiredError) {
         if (mProxyMode == 0) {
-            mLastFailureTime = WZProbeEnvironment::currentTime();
+            markFailureTime(WZProbeEnvironment::now());
             mConnectivity = 0;
             mInterfaceFlags = table;
             mLastTestFailed = 1;
@@ -108,7 +113,7 @@ bool CWizardContext::testConnectivity() {
             mLastTestFailed = 0;
             return true;
         }
-        mLastFailureTime = WZProbeEnvironment::currentTime();
+        markFailureTime(WZProbeEnvironment::now());
         mConnectivity = 0;
         mLastTestFailed = 1;
         return false;

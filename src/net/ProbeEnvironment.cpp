@@ -4,6 +4,8 @@
 
 #include <QNetworkInterface>
 
+#include <chrono>
+
 namespace {
 struct Overrides {
     WZProbeEnvironment::InterfaceSource interfaces;
@@ -34,8 +36,12 @@ QList<WZInterfaceEntry> WZProbeEnvironment::interfaces() {
     return list;
 }
 
-QTime WZProbeEnvironment::currentTime() {
-    return overrides().clock ? overrides().clock() : QTime::currentTime();
+WZClockReading WZProbeEnvironment::now() {
+    if (overrides().clock)
+        return overrides().clock();
+    using namespace std::chrono;
+    const auto sinceStart = steady_clock::now().time_since_epoch();
+    return {QTime::currentTime(), duration_cast<milliseconds>(sinceStart).count()};
 }
 
 QString WZProbeEnvironment::directHost() {

@@ -14,8 +14,17 @@ struct WZInterfaceEntry {
     bool valid = true;
 };
 
+// One reading of the probe's clock: the time of day, which the context keeps
+// as the time of the last failure, and a monotonic count of milliseconds,
+// which alone measures the 30 seconds before a recheck (the time of day wraps
+// at midnight and jumps when the system clock is set).
+struct WZClockReading {
+    QTime timeOfDay;
+    qint64 monotonicMs = 0;
+};
+
 // What the connectivity probe takes from its surroundings: where it connects,
-// the interface table and the time of day. Each piece can be replaced at run
+// the interface table and the clock. Each piece can be replaced at run
 // time so tests answer the probe on loopback, without any real network.
 //
 // Test use (restore with resetAll() in cleanup):
@@ -29,8 +38,10 @@ struct WZInterfaceEntry {
 //       return QList<WZInterfaceEntry>{{"02:00:00:00:00:01", 0x1 | 0x2}}; });
 //   WZProbeEnvironment::setDirectTarget("127.0.0.1", server.serverPort());
 //   // a closed port gives "offline" after a real (refused) probe
-//   // 30-second recheck without sleeping:
-//   QTime now(10, 0); WZProbeEnvironment::setClock([&] { return now; });
+//   // 30-second recheck without sleeping (move both parts together):
+//   WZClockReading now{QTime(10, 0), 0};
+//   WZProbeEnvironment::setClock([&] { return now; });
+//   now = {now.timeOfDay.addSecs(30), now.monotonicMs + 30000};
 //   // through a proxy on loopback: Qt never proxies a loopback target, so
 //   // name the host the proxy is asked to tunnel to (the port stays the
 //   // proxy's own); the name reaches only the proxy, it is never resolved
@@ -40,11 +51,11 @@ struct WZInterfaceEntry {
 class WZProbeEnvironment {
 public:
     using InterfaceSource = std::function<QList<WZInterfaceEntry>()>;
-    using Clock = std::function<QTime()>;
+    using Clock = std::function<WZClockReading()>;
 
     // Every network interface, in QNetworkInterface::allInterfaces() order.
     static QList<WZInterfaceEntry> interfaces();
-    static QTime currentTime();
+    static WZClockReading now();
     // Host and port of the direct probe (no proxy in use).
     static QString directHost();
     static quint16 directPort();

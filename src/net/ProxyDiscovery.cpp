@@ -7,6 +7,18 @@
 #include <QNetworkProxy>
 #include <QStringList>
 
+namespace {
+// A "host:port" text split at ":", empty parts dropped; a bracketed IPv6
+// host ("[::1]:3128") stays one part, without its brackets.
+QStringList splitHostPort(const QString &text) {
+    const int close = text.indexOf(QLatin1Char(']'));
+    if (text.startsWith(QLatin1Char('[')) && close > 1)
+        return QStringList{text.mid(1, close - 1)} +
+               text.mid(close + 1).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return text.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+} // namespace
+
 void CWizardContext::detectProxy() {
     if (mProxyMode >= 0)
         return;
@@ -25,7 +37,7 @@ void CWizardContext::detectProxy() {
         const int end = text.indexOf(QLatin1Char(';'));
         if (end >= 0)
             text = text.left(end);
-        const QStringList parts = text.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        const QStringList parts = splitHostPort(text);
         if (parts.size() == 2) {
             host = parts[0];
             port = parts[1].toInt();
@@ -52,13 +64,11 @@ void CWizardContext::detectProxy() {
             QStringList parts;
             if (WZWinHttp::getProxyForUrl(QString::fromUtf8(BuildSettings::MakerHomeUrl), url,
                                           &proxy)) {
-                parts = proxy.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+                parts = splitHostPort(proxy);
                 if (parts.size() < 2)
                     parts.clear();
             } else {
-                parts = settings.value(QStringLiteral("ProxyServer"))
-                            .toString()
-                            .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+                parts = splitHostPort(settings.value(QStringLiteral("ProxyServer")).toString());
                 if (parts.size() != 2)
                     parts.clear();
             }
@@ -72,9 +82,14 @@ void CWizardContext::detectProxy() {
         }
     }
 
+    // Qt's own lookup of the system's proxy stays off in every mode: with it,
+    // "no proxy" would still follow http_proxy or the desktop's settings.
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
     if (!host.isEmpty()) {
         QNetworkProxy::setApplicationProxy(
             QNetworkProxy(QNetworkProxy::HttpProxy, host, static_cast<quint16>(port)));
         mProxyHost = host;
+    } else {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
 }

@@ -32,6 +32,12 @@ QVariant CHtmlElement::evaluate(const QString &script) const {
     return element.evaluateJavaScript(script);
 }
 
+CHtmlControlState *CHtmlElement::kept() const {
+    if (!mState || isLive())
+        return nullptr;
+    return mState->find(mElement);
+}
+
 bool CHtmlElement::isInputOfType(const QWebElement &element, const char *type) {
     if (element.isNull() || element.localName().compare("input", Qt::CaseInsensitive) != 0)
         return false;
@@ -47,6 +53,11 @@ QVariant CHtmlElement::getAttribute(const QString &name) const {
         const QVariantList list = v.toList();
         if (!list.isEmpty())
             return list.first().toString();
+    }
+    if (name.compare("value", Qt::CaseInsensitive) == 0) {
+        const CHtmlControlState *state = kept();
+        if (state && state->hasValue)
+            return state->value;
     }
     // Attribute names of HTML elements are not case-sensitive.
     if (!mElement.hasAttribute(name.toLower()))
@@ -64,22 +75,39 @@ void CHtmlElement::setAttribute(const QString &name, const QVariant &value) {
         if (done.toBool())
             return;
     }
+    if (name == QLatin1String("value")) {
+        CHtmlControlState *state = kept();
+        if (state && state->hasValue) {
+            state->value = text;
+            return;
+        }
+    }
     mElement.setAttribute(name, text);
 }
 
 QString CHtmlElement::innerText() const {
     // A text area's text is its live value.
-    if (mElement.localName().compare("textarea", Qt::CaseInsensitive) == 0 && isLive())
-        return evaluate("this.value").toString();
+    if (mElement.localName().compare("textarea", Qt::CaseInsensitive) == 0) {
+        if (isLive())
+            return evaluate("this.value").toString();
+        if (const CHtmlControlState *state = kept())
+            return state->value;
+    }
     return mElement.toPlainText();
 }
 
 void CHtmlElement::setInnerText(const QString &text) {
     if (mElement.isNull())
         return;
-    if (mElement.localName().compare("textarea", Qt::CaseInsensitive) == 0 && isLive()) {
-        evaluate("this.value = " + wzScriptStringLiteral(text));
-        return;
+    if (mElement.localName().compare("textarea", Qt::CaseInsensitive) == 0) {
+        if (isLive()) {
+            evaluate("this.value = " + wzScriptStringLiteral(text));
+            return;
+        }
+        if (CHtmlControlState *state = kept()) {
+            state->value = text;
+            return;
+        }
     }
     mElement.setPlainText(text);
 }
@@ -112,7 +140,7 @@ CHtmlOptionButton CHtmlOptionButton::from(const CHtmlElement &element) {
     CHtmlOptionButton button;
     const QWebElement &e = element.webElement();
     if (isInputOfType(e, "radio") || isInputOfType(e, "checkbox"))
-        button.mElement = element.webElement();
+        button.assign(element);
     return button;
 }
 
@@ -129,12 +157,17 @@ QVariant CHtmlOptionButton::value() const {
 bool CHtmlOptionButton::checked() const {
     if (isLive())
         return evaluate("this.checked").toBool();
+    if (const CHtmlControlState *state = kept())
+        return state->checked;
     return mElement.hasAttribute("checked");
 }
 
 void CHtmlOptionButton::setChecked(bool checked) {
+    CHtmlControlState *state = kept();
     if (isLive()) {
         evaluate(checked ? "this.checked = true" : "this.checked = false");
+    } else if (state) {
+        state->checked = checked;
     } else if (checked) {
         mElement.setAttribute("checked", "checked");
     } else {
@@ -147,6 +180,9 @@ void CHtmlOptionButton::setChecked(bool checked) {
 QVariant CHtmlOption::value() const {
     if (isLive())
         return evaluate("this.value").toString();
+    const CHtmlControlState *state = kept();
+    if (state && state->hasValue)
+        return state->value;
     if (mElement.hasAttribute("value"))
         return mElement.attribute("value");
     return mElement.toPlainText().simplified();
@@ -161,12 +197,17 @@ QString CHtmlOption::text() const {
 bool CHtmlOption::selected() const {
     if (isLive())
         return evaluate("this.selected").toBool();
+    if (const CHtmlControlState *state = kept())
+        return state->selected;
     return mElement.hasAttribute("selected");
 }
 
 void CHtmlOption::setSelected(bool selected) {
+    CHtmlControlState *state = kept();
     if (isLive()) {
         evaluate(selected ? "this.selected = true" : "this.selected = false");
+    } else if (state) {
+        state->selected = selected;
     } else if (selected) {
         mElement.setAttribute("selected", "selected");
     } else {
@@ -178,7 +219,7 @@ CHtmlSelect CHtmlSelect::from(const CHtmlElement &element) {
     CHtmlSelect select;
     if (!element.isNull() &&
         element.webElement().localName().compare("select", Qt::CaseInsensitive) == 0)
-        select.mElement = element.webElement();
+        select.assign(element);
     return select;
 }
 
@@ -201,7 +242,7 @@ int CHtmlSelect::selectedIndex() const {
         return evaluate("this.selectedIndex").toInt();
     const QWebElementCollection list = options();
     for (int i = 0; i < list.count(); ++i) {
-        if (list.at(i).hasAttribute("selected"))
+        if (CHtmlOption(list.at(i), mState).selected())
             return i;
     }
     // A drop-down list shows its first option when none is marked.
@@ -213,7 +254,7 @@ CHtmlOption CHtmlSelect::option(int index) const {
     const QWebElementCollection list = options();
     if (index < 0 || index >= list.count())
         return CHtmlOption();
-    return CHtmlOption(list.at(index));
+    return CHtmlOption(list.at(index), mState);
 }
 
 // --- CHtmlForm ---
@@ -222,12 +263,28 @@ CHtmlForm CHtmlForm::from(const CHtmlElement &element) {
     CHtmlForm form;
     if (!element.isNull() &&
         element.webElement().localName().compare("form", Qt::CaseInsensitive) == 0)
-        form.mElement = element.webElement();
+        form.assign(element);
     return form;
 }
 
 CHtmlElementCollection CHtmlForm::elements() const {
+    QList<QWebElement> controls;
+    if (isLive()) {
+        controls = wzElementsAtPositions(
+            mElement.document(), evaluate(QString::fromLatin1(kWzFormElementPositions)).toList());
+    } else if (const CHtmlControlState *state = kept()) {
+        controls = state->formElements;
+    } else {
+        controls = controlsInside();
+    }
     QList<CHtmlElement> list;
+    for (const QWebElement &e : controls)
+        list.append(CHtmlElement(e, mState));
+    return CHtmlElementCollection(list);
+}
+
+QList<QWebElement> CHtmlForm::controlsInside() const {
+    QList<QWebElement> list;
     const QWebElementCollection found =
         mElement.findAll("input, select, textarea, button, fieldset, object, output, keygen");
     for (const QWebElement &e : found) {
@@ -235,9 +292,9 @@ CHtmlElementCollection CHtmlForm::elements() const {
         if (e.localName() == QLatin1String("input") &&
             e.attribute("type").trimmed().compare("image", Qt::CaseInsensitive) == 0)
             continue;
-        list.append(CHtmlElement(e));
+        list.append(e);
     }
-    return CHtmlElementCollection(list);
+    return list;
 }
 
 bool CHtmlForm::submit() {
@@ -252,7 +309,7 @@ bool CHtmlForm::submit() {
 CHtmlDocument CHtmlDocument::ofFrame(QWebFrame *frame) {
     if (!frame)
         return CHtmlDocument();
-    return CHtmlDocument(frame->documentElement());
+    return CHtmlDocument(frame->documentElement(), CHtmlPageState::ofFrame(frame));
 }
 
 bool CHtmlDocument::isLive() const {
@@ -267,14 +324,14 @@ CHtmlElementCollection CHtmlDocument::all() const {
     QList<CHtmlElement> list;
     if (mRoot.isNull())
         return CHtmlElementCollection();
-    list.append(CHtmlElement(mRoot));
+    list.append(CHtmlElement(mRoot, mState));
     for (const QWebElement &e : mRoot.findAll("*"))
-        list.append(CHtmlElement(e));
+        list.append(CHtmlElement(e, mState));
     return CHtmlElementCollection(list);
 }
 
 CHtmlElement CHtmlDocument::body() const {
-    return mRoot.isNull() ? CHtmlElement() : CHtmlElement(mRoot.findFirst("body"));
+    return mRoot.isNull() ? CHtmlElement() : CHtmlElement(mRoot.findFirst("body"), mState);
 }
 
 QList<CHtmlFrame> CHtmlDocument::frames() const {
@@ -283,6 +340,6 @@ QList<CHtmlFrame> CHtmlDocument::frames() const {
     if (!own)
         return list;
     for (QWebFrame *child : own->childFrames())
-        list.append(CHtmlFrame{CHtmlElement(child->ownerElement()), child->documentElement()});
+        list.append(CHtmlFrame{CHtmlElement(child->ownerElement(), mState), ofFrame(child)});
     return list;
 }

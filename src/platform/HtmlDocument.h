@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/HtmlPageState.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QWebElement>
+
+#include <memory>
 
 class QWebFrame;
 class CHtmlDocument;
@@ -13,11 +17,15 @@ class CHtmlElementCollection;
 // reference to its DOM node, so a document stays alive (and readable) after
 // the browser has moved on. While the page is shown, values are read and
 // written through the elements' script properties, since attributes keep the
-// page's original values; once the page is gone only the attributes remain.
+// page's original values; once the page is gone they are read and written in
+// the state its controls had last (CHtmlPageState), and only elements without
+// such a state fall back to their attributes.
 class CHtmlElement {
 public:
     CHtmlElement() = default;
-    explicit CHtmlElement(const QWebElement &element) : mElement(element) {}
+    explicit CHtmlElement(const QWebElement &element,
+                          std::shared_ptr<CHtmlPageState> state = nullptr)
+        : mElement(element), mState(std::move(state)) {}
 
     bool isNull() const { return mElement.isNull(); }
     // True while the element's document is shown in a frame.
@@ -36,16 +44,25 @@ public:
     QString innerHTML() const { return mElement.toInnerXml(); }
     void setInnerHTML(const QString &html) { mElement.setInnerXml(html); }
     QString outerHTML() const { return mElement.toOuterXml(); }
-    CHtmlElement parentElement() const { return CHtmlElement(mElement.parent()); }
+    CHtmlElement parentElement() const { return CHtmlElement(mElement.parent(), mState); }
 
     const QWebElement &webElement() const { return mElement; }
 
 protected:
     // Runs script with "this" bound to the element; invalid when not live.
     QVariant evaluate(const QString &script) const;
+    // The state the element had when its page went; null while the page is
+    // shown, or when none was kept for it.
+    CHtmlControlState *kept() const;
+    // A handle of another kind to the same element.
+    void assign(const CHtmlElement &other) {
+        mElement = other.mElement;
+        mState = other.mState;
+    }
     static bool isInputOfType(const QWebElement &element, const char *type);
 
     QWebElement mElement;
+    std::shared_ptr<CHtmlPageState> mState;
 };
 
 // An ordered list of elements with the model's item lookup.
@@ -99,24 +116,29 @@ private:
 class CHtmlForm : public CHtmlElement {
 public:
     static CHtmlForm from(const CHtmlElement &element);
-    // The form's controls in document order.
+    // The form's controls in document order, as the browser associates them:
+    // a form opened inside a table owns controls outside its own element.
     CHtmlElementCollection elements() const;
     // Submits the form; false when its page is no longer shown.
     bool submit();
+
+private:
+    // Without the browser's word (a page gone before its state was kept):
+    // the controls inside the form's own element.
+    QList<QWebElement> controlsInside() const;
 };
 
-// One embedded frame of a shown document: its owner element and its page.
-struct CHtmlFrame {
-    CHtmlElement owner;
-    QWebElement root;
-};
+struct CHtmlFrame;
 
 class CHtmlDocument {
 public:
     CHtmlDocument() = default;
-    // The document currently shown in frame.
+    // The document currently shown in frame, with the state its controls
+    // will be read from once it is gone.
     static CHtmlDocument ofFrame(QWebFrame *frame);
-    explicit CHtmlDocument(const QWebElement &root) : mRoot(root) {}
+    // A document known by its root only: once gone, attributes are all it has.
+    explicit CHtmlDocument(const QWebElement &root, std::shared_ptr<CHtmlPageState> state = nullptr)
+        : mRoot(root), mState(std::move(state)) {}
 
     bool isNull() const { return mRoot.isNull(); }
     bool isLive() const;
@@ -131,6 +153,13 @@ public:
 
 private:
     QWebElement mRoot;
+    std::shared_ptr<CHtmlPageState> mState;
+};
+
+// One embedded frame of a shown document: its owner element and its page.
+struct CHtmlFrame {
+    CHtmlElement owner;
+    CHtmlDocument document;
 };
 
 // A text as a script string literal: every character that could end or

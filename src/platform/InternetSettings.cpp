@@ -98,10 +98,15 @@ QString WZInternetSettings::hostPortOf(const QString &proxyVariable) {
     if (!text.contains(QLatin1String("://")))
         text.prepend(QLatin1String("http://"));
     const QUrl url(text);
-    if (!url.isValid() || url.host().isEmpty())
+    // Only an HTTP proxy can be installed; like browsers, take no other kind
+    // (socks5://, https://) for one.
+    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty())
         return QString();
     // The user part of the URL, and any password in it, is dropped here.
-    return url.host() + QLatin1Char(':') + QString::number(url.port(80));
+    QString host = url.host();
+    if (host.contains(QLatin1Char(':')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    return host + QLatin1Char(':') + QString::number(url.port(80));
 }
 
 QVariantHash WZInternetSettings::fromEnvironment(const QProcessEnvironment &env) {

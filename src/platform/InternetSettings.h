@@ -29,7 +29,8 @@ public:
     // The values the environment gives: ProxyEnable 1 and a ProxyServer list
     // from http_proxy / https_proxy (either case), or nothing.
     static QVariantHash fromEnvironment(const QProcessEnvironment &env);
-    // "http://user:secret@host:3128/" -> "host:3128"; empty when no host.
+    // "http://user:secret@host:3128/" -> "host:3128", "http://[::1]:3128" ->
+    // "[::1]:3128"; empty without a host or with a scheme other than http.
     static QString hostPortOf(const QString &proxyVariable);
 
 private:

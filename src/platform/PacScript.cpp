@@ -1,5 +1,6 @@
 #include "platform/PacScript.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
@@ -14,25 +15,51 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
 namespace {
+struct TestState {
+    WZPacScript::Lookup lookup;
+    QDateTime now;
+};
+
+TestState &testState() {
+    static TestState s;
+    return s;
+}
+
 // The helpers that need the host system; the rest are plain script below.
 class PacNative : public QObject {
     Q_OBJECT
 public:
-    Q_INVOKABLE QString resolve(const QString &host) const {
+    PacNative(QJSEngine *engine, QDeadlineTimer deadline) : mEngine(engine), mDeadline(deadline) {}
+
+    Q_INVOKABLE QString resolve(const QString &host) {
         QHostAddress literal;
         if (literal.setAddress(host))
             return literal.protocol() == QAbstractSocket::IPv4Protocol ? literal.toString()
                                                                        : QString();
-        const QHostInfo info = QHostInfo::fromName(host);
-        for (const QHostAddress &a : info.addresses()) {
+        const auto addresses = lookUp(host);
+        for (const QHostAddress &a : addresses) {
             if (a.protocol() == QAbstractSocket::IPv4Protocol)
                 return a.toString();
         }
         return QString();
+    }
+
+    Q_INVOKABLE void alert(const QString &text) const {
+        const QByteArray line = text.toLocal8Bit() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+        std::fflush(stderr);
+    }
+
+    // Milliseconds since the epoch, for the script's Date.
+    Q_INVOKABLE double now() const {
+        const QDateTime pinned = testState().now;
+        return double(pinned.isValid() ? pinned.toMSecsSinceEpoch()
+                                       : QDateTime::currentMSecsSinceEpoch());
     }
 
     Q_INVOKABLE QString myIpAddress() const {
@@ -48,6 +75,40 @@ public:
         }
         return QStringLiteral("127.0.0.1");
     }
+
+private:
+    // A lookup may take as long as the script has left and no longer: a
+    // resolver that does not answer stops the script as a loop would.
+    QList<QHostAddress> lookUp(const QString &host) {
+        if (!mDeadline.hasExpired()) {
+            QEventLoop loop;
+            bool answered = false;
+            QList<QHostAddress> addresses;
+            auto answer = [&](const QHostInfo &info) {
+                addresses = info.addresses();
+                answered = true;
+                loop.quit();
+            };
+            int id = -1;
+            if (testState().lookup)
+                testState().lookup(host, &loop, answer);
+            else
+                id = QHostInfo::lookupHost(host, &loop, answer);
+            if (!answered) {
+                QTimer::singleShot(int(mDeadline.remainingTime()), &loop, &QEventLoop::quit);
+                loop.exec(QEventLoop::ExcludeUserInputEvents);
+            }
+            if (answered)
+                return addresses;
+            if (id >= 0)
+                QHostInfo::abortHostLookup(id);
+        }
+        mEngine->setInterrupted(true);
+        return {};
+    }
+
+    QJSEngine *mEngine;
+    QDeadlineTimer mDeadline;
 };
 
 const char PacHelpers[] = R"JS(
@@ -70,6 +131,7 @@ function shExpMatch(str, shexp) {
 function dnsResolve(host) { var a = __wzNative.resolve(String(host)); return a === '' ? null : a; }
 function isResolvable(host) { return dnsResolve(host) !== null; }
 function myIpAddress() { return __wzNative.myIpAddress(); }
+function alert(message) { __wzNative.alert(String(message)); }
 function __wzIp(text) {
   var p = String(text).split('.');
   if (p.length !== 4) return null;
@@ -91,7 +153,7 @@ function __wzArgs(args) {
   var list = Array.prototype.slice.call(args);
   var gmt = list.length > 0 && String(list[list.length - 1]).toUpperCase() === 'GMT';
   if (gmt) list.pop();
-  return { list: list, now: new Date(), gmt: gmt };
+  return { list: list, now: new Date(__wzNative.now()), gmt: gmt };
 }
 function __wzInRange(value, start, end) {
   return start <= end ? (value >= start && value <= end) : (value >= start || value <= end);
@@ -158,10 +220,10 @@ function timeRange() {
 // hang the wizard).
 class Watchdog {
 public:
-    Watchdog(QJSEngine *engine, int timeoutMs)
-        : mThread([this, engine, timeoutMs] {
+    Watchdog(QJSEngine *engine, QDeadlineTimer deadline)
+        : mThread([this, engine, deadline] {
               std::unique_lock<std::mutex> lock(mMutex);
-              if (!mCond.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+              if (!mCond.wait_for(lock, std::chrono::milliseconds(deadline.remainingTime()),
                                   [this] { return mDone; }))
                   engine->setInterrupted(true);
           }) {}
@@ -219,12 +281,13 @@ bool WZPacScript::fetch(const QUrl &url, int timeoutMs, QString *script) {
 
 bool WZPacScript::findProxyForUrl(const QString &script, const QString &url, const QString &host,
                                   QString *answer, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
     QJSEngine engine;
     // Without a parent the helper object belongs to the engine, which deletes it.
     engine.globalObject().setProperty(QStringLiteral("__wzNative"),
-                                      engine.newQObject(new PacNative));
+                                      engine.newQObject(new PacNative(&engine, deadline)));
 
-    Watchdog watchdog(&engine, timeoutMs);
+    Watchdog watchdog(&engine, deadline);
     if (engine.evaluate(QString::fromLatin1(PacHelpers)).isError())
         return false;
     if (engine.evaluate(script).isError())
@@ -258,6 +321,18 @@ QString WZPacScript::toProxyList(const QString &answer) {
             proxies << words[1];
     }
     return proxies.join(QLatin1Char(';'));
+}
+
+void WZPacScript::setLookupForTest(Lookup lookup) {
+    testState().lookup = std::move(lookup);
+}
+
+void WZPacScript::setNowForTest(const QDateTime &moment) {
+    testState().now = moment;
+}
+
+void WZPacScript::resetForTest() {
+    testState() = TestState();
 }
 
 #include "PacScript.moc"

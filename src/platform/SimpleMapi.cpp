@@ -1,5 +1,6 @@
 #include "platform/SimpleMapi.h"
 
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -25,6 +26,40 @@ QString text(const char *s) {
 QString recipientText(const MapiRecipDesc &r) {
     const QString address = text(r.address);
     return address.isEmpty() ? text(r.name) : address;
+}
+
+// A mail client may build a command line from the address: xdg-email's
+// Thunderbird path puts it between single quotes in a comma-separated list of
+// fields. The recipient comes from a page, so it must be one plain address.
+bool isPlainAddress(const QString &address) {
+    for (const QChar c : address) {
+        if (c.isSpace() || c.category() == QChar::Other_Control || c == QLatin1Char('\'') ||
+            c == QLatin1Char('"') || c == QLatin1Char(',') || c == QLatin1Char('<') ||
+            c == QLatin1Char('>'))
+            return false;
+    }
+    return true;
+}
+
+// Runs the mail program to its end in a nested event loop, so that timers
+// and the browser keep running while its compose window is open. Input to
+// the wizard waits, as it would behind the client's modal dialog.
+bool runToEnd(QProcess &process) {
+    QEventLoop loop;
+    bool failedToStart = false;
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
+                     &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        failedToStart = true;
+        loop.quit();
+    });
+    process.start();
+    // A failed fork is reported inside start itself.
+    if (!failedToStart && process.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return !failedToStart;
 }
 
 // xdg-email's own exit codes: 1 syntax, 2 file missing, 3 no tool for the
@@ -57,7 +92,9 @@ std::uint32_t sendMail(std::uintptr_t, std::uintptr_t, MapiMessage *message, std
 
     // Every text is an option's value or part of a mailto: address that we
     // encode ourselves, so no text can turn into an option or add fields.
-    QStringList args;
+    // Our texts are UTF-8 whatever the locale; without this xdg-email reads
+    // them in the locale's charset and drops what does not fit.
+    QStringList args{QStringLiteral("--utf8")};
     QStringList to;
     for (std::uint32_t i = 0; message->recips && i < message->recipCount; ++i) {
         const MapiRecipDesc &r = message->recips[i];
@@ -67,6 +104,8 @@ std::uint32_t sendMail(std::uintptr_t, std::uintptr_t, MapiMessage *message, std
         // The hand-off addresses its one recipient directly; nothing else is served.
         if (r.recipClass != MAPI_TO)
             return MAPI_E_BAD_RECIPTYPE;
+        if (!isPlainAddress(who))
+            return MAPI_E_UNKNOWN_RECIPIENT;
         to << QString::fromLatin1(QUrl::toPercentEncoding(who, "@"));
     }
     // xdg-email refuses empty values, so empty texts are left out.
@@ -91,10 +130,8 @@ std::uint32_t sendMail(std::uintptr_t, std::uintptr_t, MapiMessage *message, std
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(-1))
+    if (!runToEnd(process))
         return MAPI_E_FAILURE;
-    process.waitForFinished(-1);
     // Killed rather than finished: the hand-off was broken off.
     if (process.exitStatus() == QProcess::CrashExit)
         return MAPI_USER_ABORT;

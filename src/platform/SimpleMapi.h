@@ -60,6 +60,7 @@ constexpr std::uint32_t MAPI_E_FAILURE = 2;
 constexpr std::uint32_t MAPI_E_LOGON_FAILURE = 3;
 constexpr std::uint32_t MAPI_E_ATTACHMENT_NOT_FOUND = 11;
 constexpr std::uint32_t MAPI_E_ATTACHMENT_OPEN_FAILURE = 12;
+constexpr std::uint32_t MAPI_E_UNKNOWN_RECIPIENT = 14;
 constexpr std::uint32_t MAPI_E_BAD_RECIPTYPE = 15;
 constexpr std::uint32_t MAPI_E_NOT_SUPPORTED = 26;
 

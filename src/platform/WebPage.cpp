@@ -1,8 +1,11 @@
 #include "platform/WebPage.h"
 
+#include "platform/HtmlPageState.h"
+
 #include <QEvent>
 #include <QNetworkAccessManager>
 #include <QWebFrame>
+#include <QWebHistoryItem>
 #include <QWebSettings>
 
 int wzNavigateErrorStatus(QNetworkReply::NetworkError error, int httpStatus) {
@@ -109,7 +112,10 @@ const char kClickListener[] = R"JS(
                          && node.hasAttribute('href')))
             node = node.parentNode;
         if (!node) return;
-        var href = node.getAttribute('href').replace(/^\s+/, '');
+        // The address the browser follows, not the attribute's text: entities
+        // decoded, tabs and line breaks dropped ("jav&#x09;ascript:" runs too).
+        var href = node.href;
+        if (typeof href != 'string') return;
         if (/^javascript:/i.test(href) && !bridge.beforeScriptUrl(href))
             event.preventDefault();
     }, false);
@@ -126,6 +132,10 @@ CWzWebPage::CWzWebPage(QObject *parent) : QWebPage(parent) {
     mBridge = new CWzScriptBridge(this);
     watchFrame(mainFrame());
     connect(this, &QWebPage::frameCreated, this, &CWzWebPage::watchFrame);
+    // A frame saves its history state just before its document goes, the
+    // frames inside it as well: the last moment its controls can be read.
+    connect(this, &QWebPage::saveFrameStateRequested, this,
+            [](QWebFrame *frame, QWebHistoryItem *) { CHtmlPageState::keepFrame(frame); });
     connect(mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
             &CWzWebPage::installScriptBridge);
     // WebKit makes a document's script window only when script first runs; a
@@ -136,8 +146,11 @@ CWzWebPage::CWzWebPage(QObject *parent) : QWebPage(parent) {
 
 CWzWebPage::~CWzWebPage() {
     // The frames outlive this part of the page; they must not reach mLoads.
-    for (QWebFrame *frame : mLoads.keys())
+    // Their documents go with the page, so what they hold is kept first.
+    for (QWebFrame *frame : mLoads.keys()) {
         disconnect(frame, nullptr, this, nullptr);
+        CHtmlPageState::keepFrame(frame);
+    }
 }
 
 void CWzWebPage::setNavigateText(const QString &text) {

@@ -3,9 +3,13 @@
  * back by tst_hostattributes; here the point is the C view of the interface:
  * the header compiles as C, the symbols resolve, and no call crashes or
  * leaks (run under the sanitizers). */
+/* mmap and MAP_ANONYMOUS are POSIX and BSD, not C11. */
+#define _DEFAULT_SOURCE
 #include <wzreg.h>
 
 #include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -62,6 +66,55 @@ static char16_t *makeText(size_t n, char16_t unit) {
         text[i] = unit;
     text[n] = 0;
     return text;
+}
+
+/* Two pages, the second one unreadable: a text of n units placed right
+ * before it, with no terminator, may be read up to its limit and not one
+ * unit further. */
+struct GuardedText {
+    unsigned char *map;
+    size_t page;
+};
+
+static struct GuardedText guardedOpen(void) {
+    struct GuardedText g;
+    g.page = (size_t)sysconf(_SC_PAGESIZE);
+    g.map = mmap(NULL, 2 * g.page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (g.map == MAP_FAILED || mprotect(g.map + g.page, g.page, PROT_NONE) != 0)
+        abort();
+    return g;
+}
+
+/* n units of unit ending exactly at the unreadable page. */
+static const char16_t *guardedText(struct GuardedText *g, size_t n, char16_t unit) {
+    char16_t *text = (char16_t *)(void *)(g->map + g->page) - n;
+    size_t i;
+    for (i = 0; i < n; ++i)
+        text[i] = unit;
+    return text;
+}
+
+static void guardedClose(struct GuardedText *g) {
+    munmap(g->map, 2 * g->page);
+}
+
+/* Every text exactly as long as its limit, unterminated: a component that
+ * looked at the unit after the limit would crash here. */
+static void textsAtTheirLimit(WZHandle h) {
+    struct GuardedText g = guardedOpen();
+    const char16_t *t64 = guardedText(&g, 64, u'u');
+    pSetUserInfo(h, t64, t64, t64, t64, t64);
+    pSetProductInfo(h, guardedText(&g, 100, u'p'), NULL, NULL, NULL, NULL, NULL, u' ');
+    pSetProductInfo(h, NULL, guardedText(&g, 20, u'c'), NULL, NULL, NULL, NULL, u' ');
+    pSetProductInfo(h, NULL, NULL, guardedText(&g, 10, u'l'), NULL, NULL, NULL, u' ');
+    pSetProductInfo(h, NULL, NULL, NULL, guardedText(&g, 40, u'1'), NULL, NULL, u' ');
+    pSetProductInfo(h, NULL, NULL, NULL, NULL, guardedText(&g, 5, u'2'), NULL, u' ');
+    pSetProductInfo(h, NULL, NULL, NULL, NULL, NULL, guardedText(&g, 5, u'3'), u' ');
+    pSetRegDataPath(h, guardedText(&g, 255, u'd'));
+    pSetResourceLocation(h, guardedText(&g, 7, u'r'), 7);
+    /* A limit of 0 reads nothing, even at the very edge. */
+    pSetResourceLocation(h, guardedText(&g, 0, u'r'), 0);
+    guardedClose(&g);
 }
 
 static void nullHandleEverywhere(void) {
@@ -177,6 +230,7 @@ int main(int argc, char **argv) {
     CHECK(other != NULL && other != h);
     if (h && other) {
         awkwardArguments(h);
+        textsAtTheirLimit(h);
         runModes(h);
         awkwardArguments(other);
         pResetAttributes(h);

@@ -236,6 +236,20 @@ void TstBrowserWidget::scriptLinkAfterThePageHandlers_data() {
     QTest::newRow("handler runs, then the cancel")
         << back + "onclick='window.ran = 1'>b</a>"
         << "#t" << true << QStringList{"javascript:history.go(-1)"};
+    // The address is the link's as the browser reads it: entities decoded,
+    // tabs and line breaks dropped, blanks trimmed, the scheme in any case.
+    const struct {
+        const char *name, *href;
+    } spellings[] = {
+        {"tab entity inside the scheme", "jav&#x09;ascript:history.go(-1)"},
+        {"line break entity", "java&#10;script:history.go(-1)"},
+        {"colon as an entity", "javascript&#58;history.go(-1)"},
+        {"leading blank, upper case", "&#x20; JavaScript:history.go(-1)"},
+    };
+    for (const auto &sp : spellings)
+        QTest::addRow("%s", sp.name)
+            << QString("<a id='t' href='%1' onclick='window.ran = 1'>b</a>").arg(sp.href) << "#t"
+            << true << QStringList{"javascript:history.go(-1)"};
 }
 
 // The link's script is its action, which comes after the page's own

@@ -27,12 +27,17 @@ private slots:
     void innerHtmlAndElements();
     void submitForm();
     void frames();
+    void formWrittenInsideATable_data();
+    void formWrittenInsideATable();
+    void formWrittenInsideATableTakesWrites();
     void outlivesItsPage();
     void outlivesItsBrowser();
     void noDocument();
 
 private:
     QString js(const QString &script) { return runScript(mBrowser.get(), script).toString(); }
+    void typeInto(const QString &selector, const QString &text);
+    void leavePage();
 
     std::unique_ptr<CBrowserWidget> mBrowser;
     std::unique_ptr<CBrowserRecorder> mRec;
@@ -324,20 +329,135 @@ void TstContentController::frames() {
     QVERIFY(!plain->getFrameController("inner"));
 }
 
-// A controller keeps reading its own page after the browser has moved on,
-// and nothing it is asked to do there reaches the new page.
-void TstContentController::outlivesItsPage() {
+// Real key presses into the first element matching selector, after what it
+// holds now.
+void TstContentController::typeInto(const QString &selector, const QString &text) {
+    QWebView *view = webViewOf(mBrowser.get());
+    QWebElement e = view->page()->mainFrame()->findFirstElement(selector);
+    QVERIFY(!e.isNull());
+    e.evaluateJavaScript("this.focus(); this.setSelectionRange(this.value.length, "
+                         "this.value.length)");
+    QTest::keyClicks(view, text);
+}
+
+void TstContentController::leavePage() {
+    const int before = mRec->urls("complete").size();
     mBrowser->navigate(fixtureUrl("plain.html"));
-    QVERIFY(mRec->waitComplete("plain.html"));
-    QCOMPARE(mCtl->getValue("WZForm", "fname", 0), QString("Ann"));
-    QCOMPARE(mCtl->getValue("WZForm", "comments", 0), QString("Line one"));
-    QCOMPARE(mCtl->getSelect("WZForm", "country", nullptr, nullptr), QString("select"));
-    QCOMPARE(mCtl->getChecked("WZForm", "ctype"), QString("b"));
+    QTRY_VERIFY(mRec->urls("complete").size() > before && mRec->has("complete", "plain.html"));
+}
+
+void TstContentController::formWrittenInsideATable_data() {
+    QTest::addColumn<bool>("left"); // read after the browser has moved on
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    const struct {
+        const char *name, *call, *field, *expected;
+    } rows[] = {
+        {"hidden field", "value", "pagetype", "CLOSE"},
+        // The field of the same name after the table belongs to no form.
+        {"text field", "value", "custid", "C-100"},
+        {"position within the form", "value", "1", "C-100"},
+        {"textarea", "value", "remarks", "Old remark"},
+        {"select", "select", "country", "US"},
+        {"radio group", "checked", "ctype", "b"},
+        {"check boxes", "checked", "news", "mail"},
+    };
+    for (bool left : {false, true}) {
+        for (const auto &r : rows)
+            QTest::addRow("%s%s", r.name, left ? ", page left" : "")
+                << left << r.call << r.field << r.expected;
+    }
+}
+
+// Server pages open their form inside a table, which leaves the controls
+// outside the form element; the form still owns them, as the page's own
+// script sees in its elements.
+void TstContentController::formWrittenInsideATable() {
+    QFETCH(bool, left);
+    QFETCH(QString, call);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    mBrowser->navigate(fixtureUrl("tableform.html"));
+    QVERIFY(mRec->waitComplete("tableform.html"));
+    QCOMPARE(js("document.forms.eRegForm.getElementsByTagName('input').length"), QString("0"));
+    QCOMPARE(js("document.forms.eRegForm.elements.length"), QString("8"));
+    mCtl.reset(mBrowser->createContentController());
+    if (left)
+        leavePage();
+    QString got;
+    if (call == "value")
+        got = mCtl->getValue("eRegForm", field, 0);
+    else if (call == "select")
+        got = mCtl->getSelect("eRegForm", field, nullptr, nullptr);
+    else
+        got = mCtl->getChecked("eRegForm", field);
+    QCOMPARE(got, expected);
+}
+
+void TstContentController::formWrittenInsideATableTakesWrites() {
+    mBrowser->navigate(fixtureUrl("tableform.html"));
+    QVERIFY(mRec->waitComplete("tableform.html"));
+    mCtl.reset(mBrowser->createContentController());
+    mCtl->setValue("eRegForm", "custid", "C-200", 0);
+    mCtl->setValue("eRegForm", "remarks", "New remark", 0);
+    mCtl->setSelect("eRegForm", "country", "CA");
+    mCtl->setChecked("eRegForm", "ctype", "i");
+    mCtl->setChecked("eRegForm", "news", "phone");
+    QCOMPARE(js("document.getElementsByName('custid')[1].value"), QString("outside every form"));
+    mRec->events.clear();
+    mRec->onBefore = [](const QString &url, bool &cancel) { cancel = url.contains("plain.html"); };
+    QVERIFY(mCtl->submitForm("eRegForm"));
+    QTRY_COMPARE(mRec->urls("before").size(), 1);
+    const QString url = mRec->urls("before").first();
+    QCOMPARE(url.mid(url.indexOf('?')),
+             QString("?pagetype=CLOSE&custid=C-200&country=CA&ctype=i&news=phone"
+                     "&remarks=New+remark"));
+}
+
+// A controller keeps reading its own page after the browser has moved on:
+// what the customer left in its fields, not the page's original values.
+// Nothing it is asked to do there reaches the new page.
+void TstContentController::outlivesItsPage() {
+    std::unique_ptr<IContentController> frame(mCtl->getFrameController("inner"));
+    QVERIFY(frame);
+    typeInto("input[name=fname]", "ie");
+    runScript(mBrowser.get(), "var f = document.forms.WZForm;"
+                              "f.comments.value = 'Typed\\nremark';"
+                              "f.country.selectedIndex = 1;"
+                              "f.ctype[0].checked = true;"
+                              "f.news[1].checked = true;"
+                              "f.langs.options[0].selected = true;"
+                              "f.langs.options[1].selected = false;"
+                              "frames[0].document.forms.FrameForm.fval.value = 'typed in frame';");
+    QCOMPARE(js("document.forms.WZForm.fname.value"), QString("Annie"));
+    leavePage();
+
+    QCOMPARE(mCtl->getValue("WZForm", "fname", 0), QString("Annie"));
+    QCOMPARE(mCtl->getValue("WZForm", "comments", 0), QString("Typed\nremark"));
+    QString texts;
+    int index = 99;
+    QCOMPARE(mCtl->getSelect("WZForm", "country", &texts, &index), QString("CA"));
+    QCOMPARE(texts, QString("Canada"));
+    QCOMPARE(index, 1);
+    texts.clear();
+    QCOMPARE(mCtl->getSelect("WZForm", "langs", &texts, nullptr), QString("a,c"));
+    QCOMPARE(texts, QString("Alpha,Gamma"));
+    QCOMPARE(mCtl->getChecked("WZForm", "ctype"), QString("i"));
+    QCOMPARE(mCtl->getChecked("WZForm", "news"), QString("phone"));
+    QCOMPARE(frame->getValue("FrameForm", "fval", 0), QString("typed in frame"));
     QVERIFY(mCtl->hasElement("msg"));
     QVERIFY(mCtl->getDocumentHtml().contains("WZForm"));
+
+    // Writes to the page that is gone are read back from it.
     mCtl->setValue("WZForm", "fname", "late", 0);
+    mCtl->setValue("WZForm", "comments", "late remark", 0);
     mCtl->setChecked("WZForm", "news", "mail");
-    mCtl->setSelect("WZForm", "country", "CA");
+    mCtl->setSelect("WZForm", "country", "US");
+    QCOMPARE(mCtl->getValue("WZForm", "fname", 0), QString("late"));
+    QCOMPARE(mCtl->getValue("WZForm", "comments", 0), QString("late remark"));
+    QCOMPARE(mCtl->getChecked("WZForm", "news"), QString("mail"));
+    QCOMPARE(mCtl->getSelect("WZForm", "country", nullptr, nullptr), QString("US"));
     QVERIFY(!mCtl->submitForm("WZForm"));
     QVERIFY(!mCtl->getFrameController("inner"));
     QCOMPARE(js("document.getElementById('typed').value"), QString("abc"));
@@ -354,9 +474,11 @@ void TstContentController::outlivesItsBrowser() {
     std::unique_ptr<IContentController> ctl(other->createContentController());
     std::unique_ptr<IContentController> frame(ctl->getFrameController("inner"));
     QVERIFY(frame);
+    ctl->setValue("WZForm", "fname", "typed before the end", 0);
+    frame->setValue("FrameForm", "fval", "typed in frame", 0);
     other.reset();
-    QCOMPARE(ctl->getValue("WZForm", "fname", 0), QString("Ann"));
-    QCOMPARE(frame->getValue("FrameForm", "fval", 0), QString("from frame a"));
+    QCOMPARE(ctl->getValue("WZForm", "fname", 0), QString("typed before the end"));
+    QCOMPARE(frame->getValue("FrameForm", "fval", 0), QString("typed in frame"));
     ctl->setValue("WZForm", "fname", "x", 0);
     QVERIFY(!ctl->submitForm("WZForm"));
 }

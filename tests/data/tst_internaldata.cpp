@@ -491,11 +491,25 @@ void TestInternalData::eregUrl_data() {
     QTest::newRow("query and marks") << "https://ereg.%D/a/b?c=d&e=(f)+g;h%20~i#j@k$" << true;
     QTest::newRow("brackets and caret") << "https://ereg.%D/[a]^\\b" << true;
     QTest::newRow("empty segments") << "https://ereg.%D//a/" << true;
-    QTest::newRow("backslashes") << "https:\\\\ereg.%D\\prodreg\\x" << true;
+    // Two backslashes pass the pattern, but a URL parser finds no host there.
+    QTest::newRow("backslashes") << "https:\\\\ereg.%D\\prodreg\\x" << false;
     QTest::newRow("mixed slashes") << "https:/\\ereg.%D/x" << false;
     QTest::newRow("outer blanks") << "  https://ereg.%D/x\t" << true;
+    // Folded it passes the pattern, but as stored it is no URL with a host.
     QTest::newRow("full-width scheme")
-        << QString::fromUtf16(u"\xff48\xff54\xff54\xff50\xff53\xff1a//ereg.%D/x") << true;
+        << QString::fromUtf16(u"\xff48\xff54\xff54\xff50\xff53\xff1a//ereg.%D/x") << false;
+    QTest::newRow("full-width dot in the host")
+        << QString::fromUtf16(u"https://ereg\xff0e%D/x") << true;
+    // The folded copy reads these as a path; a URL parser reads user info
+    // and the host after "@".
+    QTest::newRow("backslash before @") << "https://x.%D\\@evil.example/a" << false;
+    QTest::newRow("full-width solidus before @")
+        << QString::fromUtf16(u"https://x.%D\xff0f@evil.example/a") << false;
+    QTest::newRow("full-width reverse solidus before @")
+        << QString::fromUtf16(u"https://x.%D\xff3c@evil.example/a") << false;
+    QTest::newRow("full-width solidus after the domain")
+        << QString::fromUtf16(u"https://ereg.%D\xff0fprodreg") << false;
+    QTest::newRow("@ in the path") << "https://ereg.%D/a/@evil.example" << true;
     QTest::newRow("bare domain") << "https://%D/x" << false;
     QTest::newRow("other domain") << "https://ereg.example.com/x" << false;
     QTest::newRow("domain as label") << "https://ereg.%D.example.com/x" << false;

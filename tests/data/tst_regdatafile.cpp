@@ -1,57 +1,12 @@
-#include <QtTest>
-
-#include "core/WizardContext.h"
-#include "data/InternalData.h"
+#include "RegDataTestSupport.h"
 
 #include <QProcess>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <memory>
 
+using namespace wzregdata;
+
 namespace {
-
-const char *const kUserData = "User Data";
-
-// One run's context and record over a data folder of its own.
-struct Run {
-    explicit Run(const QString &folder, const QString &locale = QStringLiteral("en_US"),
-                 QChar release = QLatin1Char('B')) {
-        context.setInternalData(&data);
-        data.setContext(&context);
-        context.reset();
-        data.reset();
-        context.setProductInfo(QStringLiteral("PEL"), QStringLiteral("2027"), QStringLiteral("1"),
-                               QStringLiteral("0"));
-        context.setLocale(locale);
-        context.setRelTypeFlag(release);
-        data.setDataFolder(folder);
-        data.initDataFilePath();
-    }
-    QString filePath() const { return data.getDataFolder() + context.getRegDataFileName(); }
-
-    CWizardContext context;
-    CInternalData data;
-};
-
-void writeUserData(const QString &path, const QList<QPair<QString, QString>> &keys) {
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(QLatin1String(kUserData));
-    for (const auto &kv : keys)
-        settings.setValue(kv.first, kv.second);
-}
-
-QVariant savedValue(const QString &path, const QString &key,
-                    const QString &group = QLatin1String(kUserData)) {
-    QSettings settings(path, QSettings::IniFormat);
-    settings.beginGroup(group);
-    return settings.value(key);
-}
-
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void backdateLock(const QString &dataFile) {
     QFile lock(dataFile + QStringLiteral(".lock"));
@@ -84,15 +39,9 @@ int saveForever(const QString &folder) {
 
 } // namespace
 
-class TestRegDataFile : public QObject {
+class TestRegDataFile : public DataFolderSuite {
     Q_OBJECT
 private slots:
-    void init() {
-        mDir = std::make_unique<QTemporaryDir>();
-        QVERIFY(mDir->isValid());
-    }
-    void cleanup() { mDir.reset(); }
-
     void firstRunGivesLoadDefaults();
     void saveAndLoadKeepEveryText();
     void handWrittenFileLoadsAndSurvivesASave();
@@ -114,10 +63,6 @@ private slots:
     void voluntaryChoiceIsItsOwnGroup();
     void killedWriterLeavesAWholeFile();
     void abandonedEmptyLockDoesNotStallASave();
-
-private:
-    QString folder() const { return mDir->path(); }
-    std::unique_ptr<QTemporaryDir> mDir;
 };
 
 void TestRegDataFile::firstRunGivesLoadDefaults() {
@@ -143,6 +88,9 @@ void TestRegDataFile::saveAndLoadKeepEveryText() {
     const QString add1 = QStringLiteral("@home \\ back; slash");
     const QString city = QString::fromUtf8("Zürich 東京");
     const QString usage = QStringLiteral("01,,03,");
+    // The date is written in the system's language, so it is compared with
+    // the same format of the moments around the save, not parsed as English.
+    const QDateTime before = QDateTime::currentDateTime();
     {
         Run run(folder());
         run.data.setCustomerType(QStringLiteral("i"));
@@ -158,13 +106,15 @@ void TestRegDataFile::saveAndLoadKeepEveryText() {
         run.data.setUserId(QStringLiteral("U1"));
         run.data.saveRegData();
     }
+    const QDateTime after = QDateTime::currentDateTime();
     const QByteArray raw = fileBytes(Run(folder()).filePath());
     QVERIFY2(raw.contains("[User%20Data]"), raw.constData());
     QVERIFY(raw.contains("emailcheck=n"));
-    QVERIFY(
-        QDateTime::fromString(
-            savedValue(Run(folder()).filePath(), QStringLiteral("date")).toString(), Qt::TextDate)
-            .isValid());
+    const QString date = savedValue(Run(folder()).filePath(), QStringLiteral("date")).toString();
+    QStringList moments;
+    for (QDateTime t = before.addMSecs(-before.time().msec()); t <= after; t = t.addSecs(1))
+        moments << t.toString(Qt::TextDate);
+    QVERIFY2(moments.contains(date), qPrintable(date + " not in " + moments.join(" | ")));
     // Flags that are off and an unset time-out write nothing.
     for (const char *absent : {"betamode", "debugereg", "benchmark", "EregURL", "TimeOut"})
         QVERIFY2(!raw.contains(QByteArray(absent) + '='), absent);
@@ -227,7 +177,10 @@ void TestRegDataFile::handWrittenFileLoadsAndSurvivesASave() {
     QCOMPARE(saved.value("Other Group/beta").toString(), QStringLiteral("two, three"));
     saved.beginGroup(QLatin1String(kUserData));
     QCOMPARE(saved.value("fname").toString(), QStringLiteral("Bea"));
-    QCOMPARE(saved.value("FName").toString(), QStringLiteral("Upper"));
+    // Other spellings of the keys the save wrote are gone.
+    for (const char *other : {"FName", "Email", "ZIP", "Benchmark"})
+        QVERIFY2(!saved.contains(QLatin1String(other)), other);
+    QCOMPARE(saved.value("benchmark").toString(), QStringLiteral("y"));
     QCOMPARE(saved.value("custom").toString(), QStringLiteral("kept"));
     QCOMPARE(saved.value("displaythispageonly").toString(), QStringLiteral("WZUserInfo.html"));
     QCOMPARE(saved.value("errorNum").toString(), QStringLiteral("12"));
@@ -237,7 +190,6 @@ void TestRegDataFile::handWrittenFileLoadsAndSurvivesASave() {
     // Lines the save has no business with stay as they were.
     QVERIFY(raw.contains("EregURL=https://ereg.example.com/start"));
     QVERIFY(raw.contains("debugereg=n"));
-    QVERIFY(raw.contains("Email=anna@example.com"));
 
     // The key the save wrote is the one the next run reads.
     Run next(folder());
@@ -447,14 +399,19 @@ void TestRegDataFile::englishPreReleaseFallback() {
     Run run(folder(), locale, release);
     const QString english = run.data.getDataFolder() + run.context.getDefaultRegDataFileName();
     QVERIFY(english != run.filePath());
-    writeUserData(
-        english,
-        {{"betamode", englishBeta}, {"fname", "English"}, {"assetid", "A-en"}, {"debugereg", "y"}});
+    writeUserData(english, {{"betamode", englishBeta},
+                            {"emailcheck", "y"},
+                            {"fname", "English"},
+                            {"assetid", "A-en"},
+                            {"debugereg", "y"}});
     run.data.loadSavedRegData();
     QCOMPARE(run.data.getFName(), fallback ? QStringLiteral("English") : QString());
     QCOMPARE(run.data.getAssetId(), fallback ? QStringLiteral("A-en") : QString());
     QCOMPARE(run.data.getDebugEreg(), fallback);
-    QCOMPARE(run.data.getBetaMode(), fallback);
+    // Only the customer data stands in for the missing file: the English
+    // file's marks are its own.
+    QVERIFY(!run.data.getBetaMode());
+    QVERIFY(!run.data.getEmailCheck());
     if (!fallback)
         QCOMPARE(run.data.getCountry(), QStringLiteral("select"));
 
@@ -463,15 +420,27 @@ void TestRegDataFile::englishPreReleaseFallback() {
     run.data.saveRegData();
     QVERIFY(QFile::exists(run.filePath()));
     QCOMPARE(fileBytes(english), englishBefore);
+    QVERIFY(!savedValue(run.filePath(), "betamode").isValid());
+    QCOMPARE(savedValue(run.filePath(), "emailcheck").toString(), QStringLiteral("n"));
+
+    // So the final release of the same language takes the saved data up.
+    Run finalRun(folder(), locale, QLatin1Char('F'));
+    finalRun.data.loadSavedRegData();
+    QCOMPARE(finalRun.data.getFName(), fallback ? QStringLiteral("English") : QString());
 }
 
 void TestRegDataFile::voluntaryChoiceIsItsOwnGroup() {
     Run run(folder());
+    {
+        QSettings settings(run.filePath(), QSettings::IniFormat);
+        settings.setValue("Voluntary/VolNoShow", "0");
+    }
     QVERIFY(run.data.setVolNoShow(QStringLiteral("1")));
     run.data.setFName(QStringLiteral("Ann"));
     run.data.saveRegData();
     QCOMPARE(savedValue(run.filePath(), "volnoshow", "Voluntary").toString(), QStringLiteral("1"));
     QVERIFY(!savedValue(run.filePath(), "volnoshow").isValid());
+    QVERIFY(!savedValue(run.filePath(), "VolNoShow", "Voluntary").isValid());
     QCOMPARE(run.data.readSetting("Voluntary", "volnoshow", "d"), QStringLiteral("1"));
     QCOMPARE(run.data.readSetting("Voluntary", "missing", "d"), QStringLiteral("d"));
 }
@@ -484,10 +453,15 @@ void TestRegDataFile::killedWriterLeavesAWholeFile() {
         for (int i = 0; i < kBulkKeys; ++i)
             settings.setValue(QStringLiteral("Bulk/key%1").arg(i), QString(120, QLatin1Char('b')));
     }
+    // A killed child never removes its run's temporary folder; they pile up
+    // in a folder of the test's own, not in the system's.
+    const QString childTemp = folder() + QStringLiteral("/tmp");
+    QVERIFY(QDir().mkdir(childTemp));
     for (int round = 0; round < 12; ++round) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("WZ_SAVE_LOOP_FOLDER"), folder());
+        env.insert(QStringLiteral("TMPDIR"), childTemp);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(child.waitForStarted());
@@ -515,6 +489,7 @@ void TestRegDataFile::killedWriterLeavesAWholeFile() {
         QCOMPARE(settings.value("fname").toString(), QStringLiteral("run%1").arg(n));
         QCOMPARE(settings.value("city").toString(), QString(n % 2 ? 20 : 2000, QLatin1Char('c')));
     }
+    QCOMPARE(QDir(childTemp).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 12);
     Run run(folder());
     run.data.setFName(QStringLiteral("after"));
     run.data.saveRegData();

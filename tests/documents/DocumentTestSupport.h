@@ -18,21 +18,37 @@
 
 namespace wzdoc {
 
-// Linux has no version record, so the three system texts are "Undetermined";
-// the stand-in makes that independent of the machine.
-class NoVersionRecord : public CPlatformSystemInfo {
+// A made-up machine whose three system texts differ from one another, so a
+// document that swapped two of them would not match its golden file; the
+// processor's name holds a double quote for the escaping.
+class KnownMachine : public CPlatformSystemInfo {
 public:
-    bool queryVersion(WZOsVersionInfo &) const override { return false; }
+    bool queryVersion(WZOsVersionInfo &info) const override {
+        info.majorVersion = 5;
+        info.minorVersion = 1;
+        info.buildNumber = 2600;
+        info.servicePack = QStringLiteral("Service Pack 3");
+        info.productType = WZ_VER_NT_WORKSTATION;
+        return true;
+    }
+    int nativeArchitecture() const override { return WZ_PROCESSOR_ARCHITECTURE_AMD64; }
+    WZCpuId cpuId() const override {
+        WZCpuId cpu;
+        cpu.available = true;
+        cpu.maxExtendedLeaf = 0x80000004u;
+        cpu.brand = QByteArray("Example \"Q9\" CPU @ 2.40GHz").leftJustified(48, '\0');
+        return cpu;
+    }
 };
 
-inline const NoVersionRecord &noVersionRecord() {
-    static const NoVersionRecord instance;
+inline const KnownMachine &knownMachine() {
+    static const KnownMachine instance;
     return instance;
 }
 
 struct Run {
     Run() {
-        CPlatformSystemInfo::setInstance(&noVersionRecord());
+        CPlatformSystemInfo::setInstance(&knownMachine());
         context = std::make_unique<CWizardContext>();
         CPlatformSystemInfo::setInstance(nullptr);
         context->setInternalData(&data);

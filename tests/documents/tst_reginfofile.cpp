@@ -31,6 +31,43 @@ void loadDealer(Run &run, const QString &dealer) {
 }
 
 const char *const R = "\t\t<tr><td align=left id=1 width=15%>";
+const char *const C = "\t\t<td align=left id=1 width=15%>";
+
+// A text with every character the page escapes, and its escaped form.
+const QString Hostile = QStringLiteral("x<y>&\"'\\z");
+const QString HostileShown = QStringLiteral("x&lt;y&gt;&amp;&quot;&apos;&#92;z");
+
+// Gives one of the record's shown fields the text.
+void setShownField(Run &run, const QString &field, const QString &text) {
+    CInternalData &d = run.data;
+    using Setter = void (CInternalData::*)(const QString &);
+    static const QHash<QString, Setter> setters = {
+        {"salutation text", &CInternalData::setSalLong},
+        {"first name", &CInternalData::setFName},
+        {"last name", &CInternalData::setLName},
+        {"company", &CInternalData::setComp},
+        {"company in kana", &CInternalData::setCompKat},
+        {"customer ID", &CInternalData::setCustId},
+        {"department", &CInternalData::setDept},
+        {"ZIP", &CInternalData::setZip},
+        {"state text", &CInternalData::setStateLong},
+        {"city", &CInternalData::setCity},
+        {"address 1", &CInternalData::setAdd1},
+        {"address 2", &CInternalData::setAdd2},
+        {"address 3", &CInternalData::setAdd3},
+        {"country text", &CInternalData::setCountryLong},
+        {"e-mail", &CInternalData::setEmail},
+        {"usage text", &CInternalData::setAppUsageLong},
+        {"asset ID", &CInternalData::setAssetId},
+        {"customer type", &CInternalData::setCustomerType},
+    };
+    if (field == "telephone")
+        d.setPhoneParts("089", text, "");
+    else if (field == "fax")
+        d.setFaxParts("089", text, "");
+    else
+        (d.*setters.value(field))(text);
+}
 
 } // namespace
 
@@ -182,6 +219,92 @@ private slots:
             QVERIFY2(page.contains(text), qPrintable("missing: " + text));
         for (const QString &text : absent)
             QVERIFY2(!page.contains(text), qPrintable("unexpected: " + text));
+    }
+
+    // Every value of the record the page shows, in each place it is shown,
+    // is written escaped.
+    void everyShownFieldIsEscaped_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("customerType");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("shown"); // {V}: the escaped text
+        const QString r = QLatin1String(R);
+        const QString c = QLatin1String(C);
+        const QString nl = QStringLiteral("\r\n\t\t<tr><td align=left id=1 width=15%>");
+        const QString stateCells =
+            "\r\n" + c + "State</td><td align=left id=2 width=35%>{V}</td></tr>\r\n";
+        // clang-format off
+        QTest::newRow("salutation text")    << "salutation text" << "i" << "DE" << r + "Name:</td><td align=left id=3>{V}&nbsp;Eva&nbsp;Berg</td></tr>";
+        QTest::newRow("salutation text, contact person") << "salutation text" << "c" << "DE" << r + "Name:</td><td align=left id=3>{V}&nbsp;Eva&nbsp;Berg</td></tr>";
+        QTest::newRow("first name")         << "first name" << "i" << "DE" << "Dr.&nbsp;{V}&nbsp;Berg</td></tr>";
+        QTest::newRow("last name")          << "last name"  << "i" << "DE" << "Dr.&nbsp;Eva&nbsp;{V}</td></tr>";
+        QTest::newRow("first name, contact person in Japan") << "first name" << "c" << "JP" << r + "Name:</td><td align=left id=3>{V}&nbsp;Berg</td></tr>";
+        QTest::newRow("company")            << "company" << "c" << "DE" << r + "Name:</td><td align=left id=3>{V}</td></tr>";
+        QTest::newRow("customer ID")        << "customer ID" << "c" << "JP" << r + "Customer ID:</td><td align=left id=2 width=35%>{V}</td>\r\n";
+        QTest::newRow("department in Japan") << "department" << "c" << "JP" << c + "Department:</td><td align=left id=2 width=35%>{V}</td></tr>";
+        QTest::newRow("department")         << "department" << "i" << "DE" << r + "Department:</td><td align=left colspan=3>{V}</td></tr>";
+        QTest::newRow("company in kana")    << "company in kana" << "c" << "JP" << r + "Company name (Zenkaku Kana):</td><td align=left id=2 valign=\"top\">{V}</td></tr>";
+        QTest::newRow("ZIP in Japan")       << "ZIP" << "c" << "JP" << r + "ZIP/Postal code:</td><td align=left id=2 width=35%>{V}</td>\r\n";
+        QTest::newRow("ZIP")                << "ZIP" << "i" << "DE" << "<tr><td align=left id=1 width=15%>ZIP/Postal code:</td><td align=left id=2 width=35%>{V}</td>\r\n";
+        QTest::newRow("state text in Japan") << "state text" << "c" << "JP" << stateCells;
+        QTest::newRow("state text")         << "state text" << "i" << "DE" << stateCells + "\t\t<tr>";
+        QTest::newRow("city in Japan")      << "city" << "c" << "JP" << r + "City:</td><td align=left id=2>{V}</td>";
+        QTest::newRow("city")               << "city" << "i" << "DE" << r + "City:</td><td align=left id=2 width=35%>{V}</td>";
+        QTest::newRow("address 1 in Japan") << "address 1" << "c" << "JP" << r + "Town</td><td align=left id=3>{V}</td></tr>";
+        QTest::newRow("address 2 in Japan") << "address 2" << "c" << "JP" << nl + "Street address</td><td align=left id=3>{V}</td></tr>";
+        QTest::newRow("address 3 in Japan") << "address 3" << "c" << "JP" << nl + "Building name (and Suite number)</td><td align=left id=3>{V}</td></tr>";
+        QTest::newRow("address 1")          << "address 1" << "i" << "DE" << r + "Street address 1:</td><td align=left id=3>{V}</td></tr>";
+        QTest::newRow("address 2")          << "address 2" << "i" << "DE" << nl + "Street address 2:</td><td align=left id=3>{V}</td></tr>";
+        QTest::newRow("address 3")          << "address 3" << "i" << "DE" << nl + "Street address 3:</td><td align=left id=3>{V}</td></tr>";
+        QTest::newRow("country text in Japan") << "country text" << "c" << "JP" << r + "Country or region:</td><td align=left id=2 width=35%>{V}</td>\r\n";
+        QTest::newRow("country text")       << "country text" << "i" << "DE" << c + "Country or region:</td><td align=left id=2 width=35%>{V}</td></tr>";
+        QTest::newRow("telephone")          << "telephone" << "i" << "DE" << r + "Telephone:</td><td align=left id=2 width=35%>089-{V}</td>";
+        QTest::newRow("fax")                << "fax" << "i" << "DE" << "\r\n" + c + "Fax:</td><td align=left id=2 width=35%>089-{V}</td></tr>";
+        QTest::newRow("e-mail")             << "e-mail" << "i" << "DE" << r + "Email:</td><td align=left colspan=3>{V}</td></tr>";
+        QTest::newRow("reseller")           << "reseller" << "i" << "DE" << r + "Morvane Authorized Reseller name:</td><td align=left colspan=3 valign=\"top\">{V}</td></tr>";
+        QTest::newRow("usage text")         << "usage text" << "i" << "DE" << r + "Market solution:</td><td align=left id=3>{V}</td></tr>";
+        QTest::newRow("asset ID")           << "asset ID" << "i" << "DE" << "<!-- assetid = {V} -->\r\n";
+        QTest::newRow("customer type")      << "customer type" << "i" << "DE" << "<!-- customertype = {V} -->\r\n";
+        // clang-format on
+    }
+    void everyShownFieldIsEscaped() {
+        QFETCH(QString, field);
+        QFETCH(QString, customerType);
+        QFETCH(QString, country);
+        QFETCH(QString, shown);
+        Run run;
+        loadDealer(run, field == "reseller" ? Hostile : QStringLiteral("Acme"));
+        run.data.setCustomerType(customerType);
+        run.data.setCountry(country);
+        run.data.setSal("Dr");
+        run.data.setSalLong("Dr.");
+        run.data.setFName("Eva");
+        run.data.setLName("Berg");
+        run.data.setComp("Berg GmbH");
+        run.data.setCompKat(QString::fromUtf8("ベルク"));
+        run.data.setCustId("C-1");
+        run.data.setDept("Sales");
+        run.data.setZip("80331");
+        run.data.setState("BY");
+        run.data.setStateLong("Bayern");
+        run.data.setFormStPrRegData("State:");
+        run.data.setCity("Munich");
+        run.data.setAdd1("Main 1");
+        run.data.setAdd2("Floor 2");
+        run.data.setAdd3("Suite 3");
+        run.data.setCountryLong("Germany");
+        run.data.setPhoneParts("089", "555", "");
+        run.data.setFaxParts("089", "556", "");
+        run.data.setEmail("eva@example.de");
+        run.data.setAppUsageLong("Design");
+        run.data.setAssetId("A-1");
+        if (field != "reseller")
+            setShownField(run, field, Hostile);
+        const QString page = writePage(run);
+        const QString expected = shown.replace("{V}", HostileShown);
+        QVERIFY2(page.contains(expected), qPrintable("missing: " + expected));
+        QCOMPARE(page.count(HostileShown), 1);
+        QVERIFY2(!page.contains("<y>"), "the text is written unescaped");
     }
 
     // The maker's e-mail and fax share a row that either may open.

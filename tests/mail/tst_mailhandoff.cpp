@@ -60,9 +60,18 @@ bool isWholeUtf8(const QByteArray &b) {
     return QString::fromUtf8(b).toUtf8() == b;
 }
 
+// With WZ_FAKE_MAIL_WAIT_FOR set, the fake stays in the foreground until that
+// file appears, for at most five seconds, and fails when it does not.
 const char *FakeScript =
     "#!/bin/sh\n"
     "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$WZ_FAKE_MAIL_LOG\"\n"
+    "if [ -n \"$WZ_FAKE_MAIL_WAIT_FOR\" ]; then\n"
+    "  PATH=/usr/bin:/bin i=0\n"
+    "  while [ ! -e \"$WZ_FAKE_MAIL_WAIT_FOR\" ] && [ $i -lt 100 ]; do\n"
+    "    sleep 0.05; i=$((i+1))\n"
+    "  done\n"
+    "  [ -e \"$WZ_FAKE_MAIL_WAIT_FOR\" ] || exit 4\n"
+    "fi\n"
     "if [ -n \"$WZ_FAKE_MAIL_SIGNAL\" ]; then kill -\"$WZ_FAKE_MAIL_SIGNAL\" $$; fi\n"
     "exit \"${WZ_FAKE_MAIL_EXIT:-0}\"\n";
 
@@ -72,6 +81,7 @@ class TestMailHandoff : public QObject {
     Q_OBJECT
     QTemporaryDir mDir;
     QByteArray mOldPath;
+    QByteArray mOldLcAll = qgetenv("LC_ALL");
     QString mLog, mBin, mAttachment;
 
     void writeScript(const QString &path, const QByteArray &text) {
@@ -112,9 +122,16 @@ private slots:
         qputenv("PATH", mBin.toLocal8Bit());
         qunsetenv("WZ_FAKE_MAIL_EXIT");
         qunsetenv("WZ_FAKE_MAIL_SIGNAL");
+        qunsetenv("WZ_FAKE_MAIL_WAIT_FOR");
         QFile::remove(mLog);
         SimpleMapi::setExportResolver(nullptr);
         gCaptured = Captured();
+    }
+    void cleanup() {
+        if (mOldLcAll.isNull())
+            qunsetenv("LC_ALL");
+        else
+            qputenv("LC_ALL", mOldLcAll);
     }
     void cleanupTestCase() {
         qputenv("PATH", mOldPath);
@@ -124,8 +141,8 @@ private slots:
     void handsTheMessageToTheClient() {
         QCOMPARE(wzSendMail("bob@example.com", "Registration", "line 1\nline 2", mAttachment), 0);
         const QList<QByteArray> expected{
-            "--subject",          "Registration",          "--body", "line 1\nline 2", "--attach",
-            mAttachment.toUtf8(), "mailto:bob@example.com"};
+            "--utf8",         "--subject", "Registration",       "--body",
+            "line 1\nline 2", "--attach",  mAttachment.toUtf8(), "mailto:bob@example.com"};
         QCOMPARE(recordedArgs(), expected);
     }
 
@@ -135,19 +152,20 @@ private slots:
                             QString::fromUtf8("Caf\u00e9"), QString::fromUtf8("\u00ff"), QString()),
                  0);
         const QList<QByteArray> args = recordedArgs();
-        QCOMPARE(args.value(1), QByteArray("Caf\xc3\xa9"));
-        QCOMPARE(args.value(3), QByteArray("\xc3\xbf"));
-        QCOMPARE(args.value(4), QByteArray("mailto:jos%C3%A9@example.com"));
+        QCOMPARE(args.value(0), QByteArray("--utf8"));
+        QCOMPARE(args.value(2), QByteArray("Caf\xc3\xa9"));
+        QCOMPARE(args.value(4), QByteArray("\xc3\xbf"));
+        QCOMPARE(args.value(5), QByteArray("mailto:jos%C3%A9@example.com"));
     }
 
     void emptyTextsAndAttachmentAreLeftOut() {
         QCOMPARE(wzSendMail("bob@example.com", "Subject", "Body", QString()), 0);
-        QCOMPARE(recordedArgs(), (QList<QByteArray>{"--subject", "Subject", "--body", "Body",
-                                                    "mailto:bob@example.com"}));
+        QCOMPARE(recordedArgs(), (QList<QByteArray>{"--utf8", "--subject", "Subject", "--body",
+                                                    "Body", "mailto:bob@example.com"}));
         // xdg-email refuses empty option values and needs no recipient.
         QCOMPARE(wzSendMail(QString(), QString(), QString(), QString()), 0);
         QVERIFY(fakeRan());
-        QCOMPARE(recordedArgs(), QList<QByteArray>());
+        QCOMPARE(recordedArgs(), QList<QByteArray>{"--utf8"});
     }
 
     void outsideTextsCannotBecomeOptionsOrFields_data() {
@@ -161,15 +179,63 @@ private slots:
             << "s" << QByteArray("mailto:mailto%3Ax@y%3Fattach%3D%2Fetc%2Fpasswd%26cc%3Dz@w");
         QTest::newRow("option as subject") << "a@b"
                                            << "--attach" << QByteArray("mailto:a@b");
-        QTest::newRow("list in recipient") << "a@b, c@d"
-                                           << "s" << QByteArray("mailto:a@b%2C%20c@d");
     }
     void outsideTextsCannotBecomeOptionsOrFields() {
         QFETCH(QString, recipient);
         QFETCH(QString, subject);
         QFETCH(QByteArray, mailto);
         QCOMPARE(wzSendMail(recipient, subject, QString(), QString()), 0);
-        QCOMPARE(recordedArgs(), (QList<QByteArray>{"--subject", subject.toUtf8(), mailto}));
+        QCOMPARE(recordedArgs(),
+                 (QList<QByteArray>{"--utf8", "--subject", subject.toUtf8(), mailto}));
+    }
+
+    // A mail client may build a command line from the address (xdg-email's
+    // Thunderbird path wraps it in single quotes between comma-separated
+    // fields): only a plain address goes, anything else is an unknown recipient.
+    void recipientMustBeAPlainAddress_data() {
+        QTest::addColumn<QString>("recipient");
+        QTest::newRow("single quote adds a field") << "a@b',attachment='/secret'";
+        QTest::newRow("double quote") << "\"a\"@b";
+        QTest::newRow("comma makes a list") << "a@b,c@d";
+        QTest::newRow("list with a blank") << "a@b, c@d";
+        QTest::newRow("blank") << "a b@c";
+        QTest::newRow("no-break space") << QString::fromUtf8("a\u00a0b@c");
+        QTest::newRow("name and angle brackets") << "Bob <b@c>";
+        QTest::newRow("closing angle bracket") << "b@c>";
+        QTest::newRow("line feed") << "a@b\nattachment=/secret";
+        QTest::newRow("carriage return") << "a@b\r";
+        QTest::newRow("tab") << "a@b\t";
+        QTest::newRow("escape") << "a@b\x1b";
+        QTest::newRow("delete") << "a@b\x7f";
+        QTest::newRow("C1 control") << QString::fromUtf8("a@b\u0085");
+    }
+    void recipientMustBeAPlainAddress() {
+        QFETCH(QString, recipient);
+        QCOMPARE(wzSendMail(recipient, "s", "b", mAttachment),
+                 int(SimpleMapi::MAPI_E_UNKNOWN_RECIPIENT));
+        QVERIFY(!fakeRan());
+        // The same message to a plain address goes.
+        QCOMPARE(wzSendMail("a.b-c_d+e@example.com", "s", "b", mAttachment), 0);
+        QCOMPARE(recordedArgs().last(), QByteArray("mailto:a.b-c_d%2Be@example.com"));
+    }
+
+    // The client runs in a nested event loop: timers keep firing meanwhile.
+    // The fake waits for a file that only a timer of this process writes.
+    void eventLoopRunsWhileTheClientRuns() {
+        const QString marker = mDir.filePath("timer-fired");
+        QFile::remove(marker);
+        qputenv("WZ_FAKE_MAIL_WAIT_FOR", marker.toLocal8Bit());
+        bool fired = false;
+        QTimer::singleShot(50, this, [&]() {
+            fired = true;
+            QFile f(marker);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(wzSendMail("a@b", "s", "b", mAttachment), 0);
+        QVERIFY(fired);
+        QVERIFY2(clock.elapsed() < 4000, QByteArray::number(clock.elapsed()));
     }
 
     void wideCharactersAreRefused_data() {
@@ -311,7 +377,7 @@ private slots:
     void bodyCutReachesTheClientWhole() {
         const QString body = QString::fromUtf8("\u00e9").repeated(2500);
         QCOMPARE(wzSendMail("a@b", "s", body, QString()), 0);
-        const QByteArray sent = recordedArgs().value(3);
+        const QByteArray sent = recordedArgs().value(4); // after "--utf8 --subject s --body"
         // 5000 bytes of two-byte characters: the 4095th byte would split one.
         QCOMPARE(sent.size(), 4094);
         QVERIFY(isWholeUtf8(sent));
@@ -362,7 +428,16 @@ private slots:
         QVERIFY(!fakeRan());
     }
 
+    void realXdgEmailGetsOneMailtoAddress_data() {
+        QTest::addColumn<QByteArray>("locale");
+        // Without --utf8, xdg-email reads the texts in the locale's charset
+        // and drops what is not ASCII under C: "Caf\u00e9" became "Caf".
+        QTest::newRow("C") << QByteArray("C");
+        QTest::newRow("POSIX") << QByteArray("POSIX");
+        QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8");
+    }
     void realXdgEmailGetsOneMailtoAddress() {
+        QFETCH(QByteArray, locale);
         // The installed xdg-email turns our arguments into the address it opens;
         // a hook first on PATH receives that address in place of a mail client.
         const QString real = QStandardPaths::findExecutable("xdg-email", {"/usr/bin", "/bin"});
@@ -377,6 +452,7 @@ private slots:
         writeScript(bin + "/xdg-email-hook.sh",
                     "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$WZ_FAKE_MAIL_LOG\"\n");
         qputenv("PATH", (bin + ":/usr/bin:/bin").toLocal8Bit());
+        qputenv("LC_ALL", locale);
         QCOMPARE(wzSendMail("a@b?attach=/etc/passwd", "Caf" + QString::fromUtf8("\u00e9"), "l1\nl2",
                             mAttachment),
                  0);

@@ -48,8 +48,13 @@ Q_DECLARE_METATYPE(QList<WZInterfaceEntry>)
 class TestConnectivity : public QObject {
     Q_OBJECT
     QList<WZInterfaceEntry> mInterfaces;
-    QTime mNow;
+    WZClockReading mNow;
     QSslConfiguration mDefaultSsl;
+
+    // Both parts of the clock move on together, as real time does.
+    void advance(int seconds) {
+        mNow = {mNow.timeOfDay.addSecs(seconds), mNow.monotonicMs + seconds * 1000};
+    }
 
     void detectWithoutProxy(CWizardContext &context) {
         WZInternetSettings::setTestValues({});
@@ -76,14 +81,16 @@ private slots:
 
     void init() {
         mInterfaces = {Loopback, Ethernet};
-        mNow = QTime(10, 0, 0);
+        // The monotonic part counts from an arbitrary start, as a real one does.
+        mNow = {QTime(10, 0, 0), 987654321};
         WZProbeEnvironment::resetAll();
         WZProbeEnvironment::setInterfaceSource([this] { return mInterfaces; });
         WZProbeEnvironment::setClock([this] { return mNow; });
         // Should a test forget its target, the probe still stays on loopback.
         WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), closedPort());
         WZWinHttp::resetForTest();
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        // As a fresh process starts; proxy discovery decides what is used.
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
     }
 
     void cleanup() {
@@ -140,7 +147,7 @@ private slots:
         QVERIFY(context.isLastTestFailed());
         const int dialogs = watcher.waitDialogs;
 
-        mNow = QTime(10, 1, 0);
+        advance(60);
         mInterfaces = {Loopback};
         QVERIFY(!context.testConnectivity());
         QVERIFY(context.isLastTestFailed());
@@ -205,19 +212,56 @@ private slots:
         // The network comes back, but within 30 s the failure is kept.
         FakeHttpProxy server;
         WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), server.port());
-        mNow = QTime(10, 0, 29);
+        advance(29);
         QVERIFY(!context.testConnectivity());
         QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 0));
         QTest::qWait(50);
         QCOMPARE(server.connectionCount(), 0);
         QCOMPARE(watcher.waitDialogs, dialogs);
 
-        mNow = QTime(10, 0, 30);
+        advance(1);
         QVERIFY(context.testConnectivity());
         QCOMPARE(context.getConnectivity(), 1);
         QVERIFY(!context.isLastTestFailed());
         QCOMPARE(context.getLastFailureTime(), QTime(10, 0, 30));
         QTRY_COMPARE(server.connectionCount(), 1);
+        QCOMPARE(watcher.stuck, 0);
+    }
+
+    // The 30 seconds are measured on the monotonic clock: the time of day
+    // may wrap at midnight or be set back or forward in between.
+    void recheckWhateverTheTimeOfDay_data() {
+        QTest::addColumn<QTime>("failedAt");
+        QTest::addColumn<QTime>("askedAt");
+        QTest::addColumn<int>("secondsPassed");
+        QTest::addColumn<bool>("probedAgain");
+        QTest::newRow("30 s across midnight") << QTime(23, 59, 50) << QTime(0, 0, 20) << 30 << true;
+        QTest::newRow("29 s across midnight")
+            << QTime(23, 59, 50) << QTime(0, 0, 19) << 29 << false;
+        QTest::newRow("clock set back an hour, 30 s later")
+            << QTime(10, 0, 0) << QTime(9, 0, 30) << 30 << true;
+        QTest::newRow("clock set forward an hour, 10 s later")
+            << QTime(10, 0, 0) << QTime(11, 0, 10) << 10 << false;
+    }
+    void recheckWhateverTheTimeOfDay() {
+        QFETCH(QTime, failedAt);
+        QFETCH(QTime, askedAt);
+        QFETCH(int, secondsPassed);
+        QFETCH(bool, probedAgain);
+        mNow.timeOfDay = failedAt;
+        CWizardContext context;
+        detectWithoutProxy(context);
+        DialogWatcher watcher;
+        QVERIFY(!context.testConnectivity());
+        QCOMPARE(context.getLastFailureTime(), failedAt);
+
+        FakeHttpProxy server;
+        WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), server.port());
+        mNow = {askedAt, mNow.monotonicMs + secondsPassed * 1000};
+        QCOMPARE(context.testConnectivity(), probedAgain);
+        QCOMPARE(context.getLastFailureTime(), probedAgain ? askedAt : failedAt);
+        QTest::qWait(50);
+        QCOMPARE(server.connectionCount(), probedAgain ? 1 : 0);
         QCOMPARE(watcher.stuck, 0);
     }
 
@@ -266,8 +310,8 @@ private slots:
             }
         }
         WZProbeEnvironment::setClock([this] {
-            const QTime now = mNow;
-            mNow = mNow.addSecs(5);
+            const WZClockReading now = mNow;
+            advance(5);
             return now;
         });
         DialogWatcher watcher;
@@ -413,7 +457,7 @@ private slots:
         CWizardContext context;
         detectManualProxy(context, port);
         DialogWatcher watcher;
-        mNow = QTime(11, 0, 0);
+        advance(3600);
 
         QCOMPARE(context.testConnectivity(), expected);
         QCOMPARE(context.getConnectivity(), expected ? 1 : 0);

@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
+#include "BuildSettings.h"
 #include "core/WizardContext.h"
 #include "platform/InternetSettings.h"
 
@@ -20,6 +21,22 @@ class TestInternetSettings : public QObject {
         g_settings_set_string(settings, "host", host);
         g_settings_set_int(settings, "port", port);
         g_object_unref(settings);
+    }
+
+    // Runs proxy discovery and compares what it found, and what a socket of
+    // the process would go through, with the expected proxy (none for an
+    // empty host). The environment's http_proxy stays set while it runs, so
+    // Qt's own lookup of the system's proxy would find it.
+    static void detectAndCompare(int mode, const QString &host, int port) {
+        CWizardContext context;
+        context.detectProxy();
+        QCOMPARE(context.getProxyMode(), mode);
+        QCOMPARE(context.getProxyHost(), host);
+        const QNetworkProxyQuery query(QUrl(QString::fromUtf8(BuildSettings::MakerHomeUrl)));
+        const QNetworkProxy used = QNetworkProxyFactory::proxyForQuery(query).value(0);
+        QCOMPARE(used.type(), host.isEmpty() ? QNetworkProxy::NoProxy : QNetworkProxy::HttpProxy);
+        QCOMPARE(used.hostName(), host);
+        QCOMPARE(int(used.port()), host.isEmpty() ? 0 : port);
     }
 
 private slots:
@@ -39,6 +56,12 @@ private slots:
         if (mProxy)
             g_object_unref(mProxy);
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
+    // As a fresh process starts: Qt's own lookup of the system's proxy on.
+    void init() { QNetworkProxyFactory::setUseSystemConfiguration(true); }
+    void cleanup() {
+        qunsetenv("http_proxy");
+        WZInternetSettings::clearTestValues();
     }
 
     void gnome_data() {
@@ -94,16 +117,55 @@ private slots:
             QCOMPARE(settings.value(name), expected.value(name));
     }
 
+    // GNOME's settings win over the environment, "none" included.
+    void gnomeReachesProxyDiscovery_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QByteArray>("httpProxy");
+        QTest::addColumn<int>("proxyMode");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("manual") << "manual" << QByteArray() << 1 << "gnome-proxy";
+        QTest::newRow("manual, http_proxy set")
+            << "manual" << QByteArray("http://env-proxy.test:3128") << 1 << "gnome-proxy";
+        QTest::newRow("none, http_proxy set")
+            << "none" << QByteArray("http://env-proxy.test:3128") << 0 << QString();
+    }
     void gnomeReachesProxyDiscovery() {
         if (!mProxy)
             QSKIP("org.gnome.system.proxy is not installed");
-        g_settings_set_string(mProxy, "mode", "manual");
+        QFETCH(QString, mode);
+        QFETCH(QByteArray, httpProxy);
+        QFETCH(int, proxyMode);
+        QFETCH(QString, host);
+        g_settings_set_string(mProxy, "mode", mode.toUtf8().constData());
         setChild("http", "gnome-proxy", 8118);
-        CWizardContext context;
-        context.detectProxy();
-        QCOMPARE(context.getProxyMode(), 1);
-        QCOMPARE(context.getProxyHost(), QStringLiteral("gnome-proxy"));
-        QCOMPARE(QNetworkProxy::applicationProxy().port(), quint16(8118));
+        if (!httpProxy.isNull())
+            qputenv("http_proxy", httpProxy);
+        detectAndCompare(proxyMode, host, 8118);
+    }
+
+    // Without GNOME's settings the environment decides; a variable that is
+    // rejected leaves no proxy at all.
+    void environmentReachesProxyDiscovery_data() {
+        QTest::addColumn<QByteArray>("httpProxy");
+        QTest::addColumn<int>("proxyMode");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::newRow("host and port") << QByteArray("http://p.test:3128") << 1 << "p.test" << 3128;
+        QTest::newRow("IPv6 host") << QByteArray("http://[::1]:3128") << 1 << "::1" << 3128;
+        QTest::newRow("socks5 proxy") << QByteArray("socks5://s.test:1080") << 0 << QString() << 0;
+        QTest::newRow("no host") << QByteArray("http://:3128") << 0 << QString() << 0;
+    }
+    void environmentReachesProxyDiscovery() {
+        QFETCH(QByteArray, httpProxy);
+        QFETCH(int, proxyMode);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        // The same variable for Qt's own lookup and, alone, for discovery.
+        qputenv("http_proxy", httpProxy);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("http_proxy"), QString::fromUtf8(httpProxy));
+        WZInternetSettings::setTestValues(WZInternetSettings::fromEnvironment(env));
+        detectAndCompare(proxyMode, host, port);
     }
 
     void environment_data() {
@@ -122,6 +184,19 @@ private slots:
         QTest::newRow("default port")
             << QStringList{"http_proxy=http://p.test"} << "http=p.test:80";
         QTest::newRow("empty value") << QStringList{"http_proxy="} << QString();
+        QTest::newRow("IPv6 host keeps its brackets")
+            << QStringList{"http_proxy=http://[::1]:3128"} << "http=[::1]:3128";
+        QTest::newRow("IPv6 host, default port")
+            << QStringList{"http_proxy=[fe80::1]"} << "http=[fe80::1]:80";
+        QTest::newRow("scheme in capitals")
+            << QStringList{"http_proxy=HTTP://p.test:3128"} << "http=p.test:3128";
+        QTest::newRow("socks5 is no HTTP proxy")
+            << QStringList{"http_proxy=socks5://s.test:1080"} << QString();
+        QTest::newRow("https proxy not taken")
+            << QStringList{"https_proxy=https://s.test:3129"} << QString();
+        QTest::newRow("rejected entry, other kept")
+            << QStringList{"http_proxy=socks5://s.test:1080", "https_proxy=http://t.test:3129"}
+            << "https=t.test:3129";
     }
     void environment() {
         QFETCH(QStringList, variables);

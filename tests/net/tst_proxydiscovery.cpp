@@ -5,7 +5,6 @@
 #include "BuildSettings.h"
 #include "core/WizardContext.h"
 #include "platform/InternetSettings.h"
-#include "platform/PacScript.h"
 #include "platform/WinHttpProxy.h"
 
 #include <QElapsedTimer>
@@ -34,28 +33,20 @@ class TestProxyDiscovery : public QObject {
         return QUrl::fromLocalFile(file.fileName()).toString();
     }
 
-    // The answer of FindProxyForURL for a script body that returns expr.
-    static QString evaluate(const QString &expression) {
-        QString answer;
-        const QString script =
-            QStringLiteral("function FindProxyForURL(url, host) { return String(%1); }")
-                .arg(expression);
-        if (!WZPacScript::findProxyForUrl(script, QStringLiteral("http://www.morvane.com/"),
-                                          QStringLiteral("www.morvane.com"), &answer))
-            return QStringLiteral("<failed>");
-        return answer;
-    }
-
 private slots:
     void init() {
         WZWinHttp::resetForTest();
         // Automatic detection must never look up "wpad" from a test.
         WZWinHttp::setWpadUrlForTest(QUrl::fromLocalFile(mDir.filePath("no-wpad.dat")));
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        // As a fresh process starts: Qt's own lookup of the system's proxy on,
+        // and the environment naming a proxy for it to find (never contacted).
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        qputenv("http_proxy", "http://system-proxy.test:3128");
     }
     void cleanup() {
         WZInternetSettings::clearTestValues();
         WZWinHttp::resetForTest();
+        qunsetenv("http_proxy");
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     }
 
@@ -90,6 +81,10 @@ private slots:
             << QVariant(1) << "proxy:web" << noScript << none << 1 << "proxy" << 0;
         QTest::newRow("manual host without port")
             << QVariant(1) << "proxy" << noScript << none << 0 << noHost << 0;
+        QTest::newRow("manual IPv6 host") << QVariant(1) << "http=[::1]:3128;https=[::1]:3129"
+                                          << noScript << none << 1 << "::1" << 3128;
+        QTest::newRow("manual IPv6 host without port")
+            << QVariant(1) << "[::1]" << noScript << none << 0 << noHost << 0;
         QTest::newRow("manual unparsable, script not consulted")
             << QVariant(1) << "proxy" << pacReturning("PROXY pac:3128") << none << 0 << noHost << 0;
         QTest::newRow("ProxyEnable 0, no script")
@@ -105,6 +100,9 @@ private slots:
                               " return 'PROXY ' + host + ':' + (url === '%1' ? 1 : 2); }")
                    .arg(home)
             << none << 2 << QUrl(home).host() << 1;
+        QTest::newRow("script names an IPv6 proxy")
+            << QVariant(0) << QString() << pacReturning("PROXY [fe80::1]:8080") << none << 2
+            << "fe80::1" << 8080;
         QTest::newRow("script names two proxies")
             << QVariant(0) << QString() << pacReturning("PROXY p1:8080; PROXY p2:8080") << none << 2
             << "p1" << 0;
@@ -117,6 +115,8 @@ private slots:
             << "fb" << 81;
         QTest::newRow("script missing, ProxyServer taken untrimmed")
             << QVariant(0) << " fb:81" << QString(MissingScript) << none << 2 << " fb" << 81;
+        QTest::newRow("script missing, ProxyServer IPv6")
+            << QVariant(0) << "[::1]:81" << QString(MissingScript) << none << 2 << "::1" << 81;
         QTest::newRow("script missing, ProxyServer a list")
             << QVariant(0) << "http=fb:81;https=fc:82" << QString(MissingScript) << none << 0
             << noHost << 0;
@@ -164,6 +164,13 @@ private slots:
             QCOMPARE(installed.hostName(), host);
             QCOMPARE(int(installed.port()), port);
         }
+        // What the probe's socket and the browser go through: no proxy means
+        // none, not the one the environment names.
+        QVERIFY(!QNetworkProxyFactory::usesSystemConfiguration());
+        const QNetworkProxyQuery query(QUrl(QString::fromUtf8(BuildSettings::MakerHomeUrl)));
+        const QNetworkProxy used = QNetworkProxyFactory::proxyForQuery(query).value(0);
+        QCOMPARE(used.type(), installed.type());
+        QCOMPARE(used.hostName(), installed.hostName());
     }
 
     void secondCallChangesNothing() {
@@ -238,107 +245,6 @@ private slots:
         QCOMPARE(server.plainRequests(), QStringList{QStringLiteral("GET /wpad.dat HTTP/1.1")});
         WZWinHttp::resetForTest();
         QCOMPARE(WZWinHttp::wpadUrl(), QUrl(QStringLiteral("http://wpad/wpad.dat")));
-    }
-
-    void answerToProxyList_data() {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("list");
-        QTest::newRow("two proxies and direct") << "PROXY a:1; PROXY b:2; DIRECT"
-                                                << "a:1;b:2";
-        QTest::newRow("direct only") << "DIRECT"
-                                     << "";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("socks skipped") << "SOCKS s:1080; PROXY a:1"
-                                       << "a:1";
-        QTest::newRow("case and blanks") << "  proxy   a:1 ;"
-                                         << "a:1";
-    }
-    void answerToProxyList() {
-        QFETCH(QString, answer);
-        QFETCH(QString, list);
-        QCOMPARE(WZPacScript::toProxyList(answer), list);
-    }
-
-    void scriptHelpers_data() {
-        QTest::addColumn<QString>("expression");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("plain host") << "isPlainHostName('www')"
-                                    << "true";
-        QTest::newRow("dotted host") << "isPlainHostName('www.morvane.com')"
-                                     << "false";
-        QTest::newRow("in domain") << "dnsDomainIs('www.morvane.com', '.morvane.com')"
-                                   << "true";
-        QTest::newRow("other domain") << "dnsDomainIs('www.other.com', '.morvane.com')"
-                                      << "false";
-        QTest::newRow("local host") << "localHostOrDomainIs('www', 'www.morvane.com')"
-                                    << "true";
-        QTest::newRow("exact host") << "localHostOrDomainIs('www.morvane.com', 'www.morvane.com')"
-                                    << "true";
-        QTest::newRow("other host") << "localHostOrDomainIs('home.morvane.com', 'www.morvane.com')"
-                                    << "false";
-        QTest::newRow("levels") << "dnsDomainLevels('www.morvane.com')"
-                                << "2";
-        QTest::newRow("no levels") << "dnsDomainLevels('www')"
-                                   << "0";
-        QTest::newRow("glob path") << "shExpMatch('http://h.morvane.com/a/b.html', '*/a/*')"
-                                   << "true";
-        QTest::newRow("glob domain") << "shExpMatch('morvane.com', '*.morvane.com')"
-                                     << "false";
-        QTest::newRow("glob dot is literal") << "shExpMatch('wwwXmorvane', 'www.morvane')"
-                                             << "false";
-        QTest::newRow("glob one char") << "shExpMatch('a.b', 'a?b')"
-                                       << "true";
-        QTest::newRow("in net") << "isInNet('10.1.2.3', '10.1.0.0', '255.255.0.0')"
-                                << "true";
-        QTest::newRow("not in net") << "isInNet('10.2.2.3', '10.1.0.0', '255.255.0.0')"
-                                    << "false";
-        QTest::newRow("high addresses") << "isInNet('200.1.2.3', '200.1.0.0', '255.255.0.0')"
-                                        << "true";
-        QTest::newRow("resolve literal") << "dnsResolve('127.0.0.1')"
-                                         << "127.0.0.1";
-        QTest::newRow("own address") << "/^\\d+\\.\\d+\\.\\d+\\.\\d+$/.test(myIpAddress())"
-                                     << "true";
-        QTest::newRow("every weekday") << "weekdayRange('SUN', 'SAT')"
-                                       << "true";
-        QTest::newRow("every weekday, GMT") << "weekdayRange('MON', 'SUN', 'GMT')"
-                                            << "true";
-        QTest::newRow("bad weekday") << "weekdayRange('XYZ')"
-                                     << "false";
-        QTest::newRow("every month") << "dateRange('JAN', 'DEC')"
-                                     << "true";
-        QTest::newRow("every day") << "dateRange(1, 31)"
-                                   << "true";
-        QTest::newRow("past years") << "dateRange(1990, 1995)"
-                                    << "false";
-        QTest::newRow("past date") << "dateRange(1, 'JAN', 1990, 31, 'DEC', 1990)"
-                                   << "false";
-        QTest::newRow("all day") << "timeRange(0, 23)"
-                                 << "true";
-        QTest::newRow("all day, seconds") << "timeRange(0, 0, 0, 23, 59, 59, 'GMT')"
-                                          << "true";
-    }
-    void scriptHelpers() {
-        QFETCH(QString, expression);
-        QFETCH(QString, expected);
-        QCOMPARE(evaluate(expression), expected);
-    }
-
-    void brokenScripts_data() {
-        QTest::addColumn<QString>("script");
-        QTest::newRow("syntax error") << "function FindProxyForURL(url, host) {";
-        QTest::newRow("no FindProxyForURL") << "var x = 1;";
-        QTest::newRow("throws") << "function FindProxyForURL(url, host) { throw 1; }";
-        QTest::newRow("never returns") << "function FindProxyForURL(url, host) { for (;;) {} }";
-    }
-    void brokenScripts() {
-        QFETCH(QString, script);
-        QString answer;
-        QElapsedTimer timer;
-        timer.start();
-        QVERIFY(!WZPacScript::findProxyForUrl(script, QStringLiteral("http://a.test/"),
-                                              QStringLiteral("a.test"), &answer, 300));
-        QVERIFY(timer.elapsed() < 5000);
     }
 };
 

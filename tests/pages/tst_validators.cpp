@@ -365,6 +365,13 @@ void TestValidators::postalCodes_data() {
     QTest::newRow("JP hyphen after 4")  << "1234-567"       << true  << false << true;
     QTest::newRow("JP leading hyphen")  << "-1234567"       << true  << false << false;
     QTest::newRow("JP trailing hyphen") << "1234567-"       << true  << false << false;
+    // The hyphen rule looks at the first and last character of the raw text,
+    // while the pattern sees the trimmed, folded copy: a blank outside the
+    // hyphen, or a full-width hyphen, passes both.
+    QTest::newRow("JP blank, leading hyphen")  << " -1234567"  << true << false << true;
+    QTest::newRow("JP trailing hyphen, blank") << "1234567-\t" << true << false << true;
+    QTest::newRow("JP full-width leading hyphen")  << (wide("-") + "1234567") << true << false << true;
+    QTest::newRow("JP full-width trailing hyphen") << ("1234567" + wide("-")) << true << false << true;
     QTest::newRow("JP nine characters") << "12-34-567"      << true  << false << false;
     QTest::newRow("JP eight digits")    << "12345678"       << true  << false << false;
     QTest::newRow("JP full-width")      << wide("123-4567") << true  << false << false;

@@ -12,6 +12,14 @@ private slots:
         QVERIFY(host.count('.') >= 2);
         QVERIFY(QString::fromLatin1(BuildSettings::RegStartPath).startsWith('/'));
     }
+
+    // The registration site is opened in the system browser: a secure address.
+    void registrationSiteIsSecure() {
+        const QUrl site(QString::fromLatin1(BuildSettings::RegSiteUrl));
+        QVERIFY(site.isValid());
+        QCOMPARE(site.scheme(), QStringLiteral("https"));
+        QVERIFY(!site.host().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBuildSettings)
