@@ -277,7 +277,7 @@ var WZ = (function () {
     };
 
     // The maker's registration site, as the contact page links it.
-    var REGISTRATION_SITE = 'http://www.morvane.com/register';
+    var REGISTRATION_SITE = 'https://www.morvane.com/register';
 
     function localized(text) {
         return typeof text === 'string' ? text : (text[lang] || text.en);
