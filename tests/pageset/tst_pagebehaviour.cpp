@@ -35,13 +35,6 @@ private:
     CPageSetBrowser *mBrowser = nullptr;
     CPageSetBrowser &browser() { return *mBrowser; }
 
-    void load(CPageSetRun &run, const QString &page) {
-        QVERIFY(run.isValid());
-        run.writeScripts();
-        QVERIFY(browser().load(run.pageUrl(page)));
-        QCOMPARE(browser().page().messages, QStringList());
-    }
-
     // Clicks "Next" on the country page and reads the form as the handler
     // does before the navigation goes on.
     CountryReading leaveCountryPage() {
@@ -125,7 +118,7 @@ private slots:
         // The page starts on another country; the customer changes it.
         CPageSetRun run(language, country == "JP" ? PageScenario::UsIndividual
                                                   : PageScenario::JapaneseBusiness);
-        load(run, "WZCountryPage.html");
+        WZ_VERIFY_LOADED(browser(), run, "WZCountryPage.html");
         auto controller = browser().controller();
         const QString before = controller->getValue("WZForm", "formEmailData");
         chooseCountry(country);
@@ -148,7 +141,7 @@ private slots:
     // raises no change event: what it reads on leaving still belongs to that country.
     void contactFieldsFollowTheHandlersCountry() {
         CPageSetRun run("en-US", PageScenario::UsIndividual);
-        load(run, "WZCountryPage.html");
+        WZ_VERIFY_LOADED(browser(), run, "WZCountryPage.html");
         browser().controller()->setSelect("WZForm", "country", "GB");
         const CountryReading reading = leaveCountryPage();
         QCOMPARE(reading.country, QStringLiteral("GB"));
@@ -197,7 +190,7 @@ private slots:
         QFETCH(QString, read);
         CPageSetRun run("en-US", PageScenario::UsIndividual);
         run.data().setCustomerType(stored);
-        load(run, "WZCountryPage.html");
+        WZ_VERIFY_LOADED(browser(), run, "WZCountryPage.html");
         auto controller = browser().controller();
         controller->setSelect("WZForm", "customertype", handlerSets);
         QString text;
@@ -248,7 +241,7 @@ private slots:
         QFETCH(QString, select);
         CPageSetRun run(language, PageScenario::UsIndividual);
         run.data().setCountry(country);
-        load(run, page);
+        WZ_VERIFY_LOADED(browser(), run, page);
         const QStringList values =
             browser()
                 .js(QStringLiteral(
@@ -294,7 +287,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, country);
         CPageSetRun run(language, PageScenario::UsIndividual);
-        load(run, "WZCountryPage.html");
+        WZ_VERIFY_LOADED(browser(), run, "WZCountryPage.html");
         chooseCountry(country);
         const CountryReading reading = leaveCountryPage();
         QCOMPARE(reading.country, country);
@@ -303,7 +296,7 @@ private slots:
 
         run.data().setCountry(country);
         run.data().setCustomerType("c");
-        load(run, "WZUserInfo.html");
+        WZ_VERIFY_LOADED(browser(), run, "WZUserInfo.html");
         const bool hasStates = browser().exists("select[name=state]");
         QCOMPARE(hasStates, !caption.isEmpty());
         QCOMPARE(browser().exists("input[name=zip]"), hasZip);
@@ -329,7 +322,7 @@ private slots:
     void handlerValuesStay() {
         QFETCH(PageScenario, scenario);
         CPageSetRun run("en-US", scenario);
-        load(run, "WZUserInfo.html");
+        WZ_VERIFY_LOADED(browser(), run, "WZUserInfo.html");
         auto controller = browser().controller();
         run.fillLikeHandler("WZUserInfo.html", *controller);
         QTest::qWait(300);
@@ -367,7 +360,7 @@ private slots:
         for (const QString &language : CPageSetRun::languageFolders()) {
             CPageSetRun run(language, PageScenario::UsIndividual);
             run.data().setEmailStatus(status);
-            load(run, "WZConfirm.html");
+            WZ_VERIFY_LOADED(browser(), run, "WZConfirm.html");
             QCOMPARE(browser()
                          .js("(function () { var n = document.querySelectorAll('[data-mail]'), v = "
                              "[], i;"
@@ -382,7 +375,7 @@ private slots:
     // the page shows the new status without a reload.
     void mailNoticeFollowsTheHandOff() {
         CPageSetRun run("en-US", PageScenario::UsIndividual);
-        load(run, "WZConfirm.html");
+        WZ_VERIFY_LOADED(browser(), run, "WZConfirm.html");
         int handOffs = 0;
         browser().page().decider = [&](const CRecordingWebPage::Navigation &n) {
             if (QUrl(n.url).fileName() == QLatin1String("WZSendEmail.html")) {
@@ -431,7 +424,7 @@ private slots:
         QFETCH(QString, enterOn);
         QFETCH(QString, enterLeadsTo);
         CPageSetRun run("en-US", PageScenario::UsIndividual);
-        load(run, page);
+        WZ_VERIFY_LOADED(browser(), run, page);
         browser().view().show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser().view()));
         browser().view().setFocus();
@@ -483,7 +476,7 @@ private slots:
         QFETCH(QString, raw);
         QFETCH(QString, decoded);
         CPageSetRun run("en-US", PageScenario::UsIndividual);
-        load(run, "WZRegVol.html");
+        WZ_VERIFY_LOADED(browser(), run, "WZRegVol.html");
         QString literal = raw;
         literal.replace('\\', "\\\\").replace('\'', "\\'");
         QCOMPARE(browser().js("WZ.decodePageParameter('" + literal + "')").toString(), decoded);
@@ -507,7 +500,7 @@ private slots:
         QFETCH(QString, raw);
         QFETCH(QString, decoded);
         CPageSetRun run("en-US", PageScenario::UsIndividual);
-        load(run, "WZRegVol.html");
+        WZ_VERIFY_LOADED(browser(), run, "WZRegVol.html");
         QCOMPARE(browser().js("WZ.decodeReferences('" + raw + "')").toString(), decoded);
     }
 };

@@ -106,15 +106,6 @@ private:
 
     CPageSetBrowser &browser() { return *mBrowser; }
 
-    void loadPage(CPageSetRun &run, const QString &page) {
-        QVERIFY2(run.isValid(), "the temporary folder lacks the characters under test");
-        run.writeScripts();
-        const QString url =
-            page == "WZPlaceHolder.html" ? run.placeHolderUrl("WZQuit.html") : run.pageUrl(page);
-        QVERIFY2(browser().load(url), qPrintable(url));
-        QCOMPARE(browser().page().messages, QStringList());
-    }
-
     static void pagesOfEveryRun() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<PageScenario>("scenario");
@@ -140,7 +131,7 @@ private slots:
         QFETCH(PageScenario, scenario);
         QFETCH(QString, page);
         CPageSetRun run(language, scenario);
-        loadPage(run, page);
+        WZ_VERIFY_LOADED(browser(), run, page);
 
         QCOMPARE(browser().js("document.documentElement.lang").toString(), languageOf(language));
         QCOMPARE(browser().js("typeof WZ").toString(), QStringLiteral("object"));
@@ -172,7 +163,7 @@ private slots:
         QFETCH(PageScenario, scenario);
         QFETCH(QString, page);
         CPageSetRun run(language, scenario);
-        loadPage(run, page);
+        WZ_VERIFY_LOADED(browser(), run, page);
         for (const QString &entry : requiredFields(page, scenario)) {
             const QStringList parts = entry.split('/');
             QString selector =
@@ -209,7 +200,7 @@ private slots:
         QFETCH(QString, page);
         CPageSetRun run(language, scenario);
         run.data().setSurveyUrl("https://survey.morvane.com/pellomar?id=1&k=2");
-        loadPage(run, page);
+        WZ_VERIFY_LOADED(browser(), run, page);
         const Routes routes = routesOf(page);
         const QStringList hrefs =
             browser()
@@ -264,7 +255,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, page);
         CPageSetRun run(language, PageScenario::ProcessingError);
-        loadPage(run, page);
+        WZ_VERIFY_LOADED(browser(), run, page);
         const QString eregUrl = run.data().getEregURL();
         QCOMPARE(browser().js("document.forms.eRegForm.action").toString(), eregUrl);
         QCOMPARE(browser().js("document.forms.eRegForm.method").toString(), QStringLiteral("post"));
@@ -353,7 +344,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QString, recipient);
         CPageSetRun run(language, scenario);
-        loadPage(run, "WZConfirm.html");
+        WZ_VERIFY_LOADED(browser(), run, "WZConfirm.html");
         for (const QString &entry : expected) {
             const QString names = entry.section('=', 0, 0);
             const QString text = entry.section('=', 1);
@@ -372,7 +363,7 @@ private slots:
     void processingErrorShowsTheServiceMessage() {
         for (const QString &language : CPageSetRun::languageFolders()) {
             CPageSetRun run(language, PageScenario::ProcessingError);
-            loadPage(run, "WZProcessingError.html");
+            WZ_VERIFY_LOADED(browser(), run, "WZProcessingError.html");
             QCOMPARE(browser().text("[data-value=wzerrnum]"), QStringLiteral("800c0005.2"));
             QCOMPARE(browser().text("[data-value=errormsg]"),
                      QStringLiteral("The service is closed for maintenance.\r\n"

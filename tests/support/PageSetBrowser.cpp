@@ -1,5 +1,7 @@
 #include "PageSetBrowser.h"
 
+#include "PageSetRun.h"
+
 #include "browser/WinContentController.h"
 #include "platform/HtmlDocument.h"
 
@@ -71,6 +73,23 @@ bool CPageSetBrowser::load(const QString &urlText, int timeoutMs) {
         return false;
     mPage->loading = false;
     return finished.first().first().toBool();
+}
+
+bool CPageSetBrowser::loadRun(CPageSetRun &run, const QString &page, QString *problem) {
+    if (!run.isValid()) {
+        *problem = QStringLiteral("the temporary folder lacks the characters under test");
+        return false;
+    }
+    run.writeScripts();
+    const QString url = page == QLatin1String("WZPlaceHolder.html")
+                            ? run.placeHolderUrl(QStringLiteral("WZQuit.html"))
+                            : run.pageUrl(page);
+    if (!load(url)) {
+        *problem = QStringLiteral("not loaded: ") + url;
+        return false;
+    }
+    *problem = mPage->messages.join(QLatin1Char('\n'));
+    return mPage->messages.isEmpty();
 }
 
 QVariant CPageSetBrowser::js(const QString &script) {

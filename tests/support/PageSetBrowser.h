@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class CPageSetRun;
+
 class CRecordingWebPage : public QWebPage {
     Q_OBJECT
 public:
@@ -57,6 +59,10 @@ public:
     // Loads the URL text as the wizard's browser does (QUrl of the text) and
     // waits for the main frame; false when it failed or took too long.
     bool load(const QString &urlText, int timeoutMs = 10000);
+    // Writes the run's generated scripts and loads its page (the place-holder
+    // page showing "WZQuit.html"); false with the reason when the load failed
+    // or the page's script said anything.
+    bool loadRun(CPageSetRun &run, const QString &page, QString *problem);
     QVariant js(const QString &script);
     QString text(const QString &selector); // the first match's textContent
     bool exists(const QString &selector);
@@ -77,3 +83,10 @@ private:
     QWebView mView;
     CRecordingWebPage *mPage;
 };
+
+// Loads the run's page in a test and ends the test when that failed.
+#define WZ_VERIFY_LOADED(browser, run, page)                                                       \
+    do {                                                                                           \
+        QString wzLoadProblem;                                                                     \
+        QVERIFY2((browser).loadRun(run, page, &wzLoadProblem), qPrintable(wzLoadProblem));         \
+    } while (false)
