@@ -91,10 +91,11 @@ void CContactMorvanePage::processBeforeNavigate(QString url, bool &cancel) {
     const QString page = getPageName(url);
     if (same(page, PrintRequestFormPage)) {
         cancel = true;
-        // The page written when this page loaded; the path goes in as the record holds it.
-        QDesktopServices::openUrl(QUrl(QStringLiteral("file:///") +
-                                       mpCPortalWnd->mpInternalData->getDataFolder() +
-                                       mpCPortalWnd->mpContext->getRegInfoFileName()));
+        // The page written when this page loaded. Encoded as a file URL, so a
+        // folder name holding "#" or "?" still names that file.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(
+            mpCPortalWnd->mpInternalData->getDataFolder() +
+            mpCPortalWnd->mpContext->getRegInfoFileName()));
         return;
     }
     if (same(page, ConfirmPage))

@@ -31,6 +31,7 @@ private slots:
     void contactNavigation_data();
     void contactNavigation();
     void printRequestOpensThePageWrittenOnLoad();
+    void printRequestInAFolderWithUrlCharacters();
 };
 
 void TestConfirmPages::confirmLoadSavesTheRecord() {
@@ -218,11 +219,8 @@ void TestConfirmPages::contactNavigation() {
     HandlerHarness h;
     auto *page = h.install<CContactMorvanePage>();
     const QString url = target.contains(QLatin1String("://")) ? target : h.localUrl(target);
-    // The record's path goes in unchanged, native separators and all.
-    const QString printable = QStringLiteral("file:///") + h.data()->getDataFolder() +
-                              QStringLiteral("PM5en_USRegInfo.html");
-    if (opened == QLatin1String("print"))
-        opened = printable;
+    const QUrl printable = QUrl::fromLocalFile(h.data()->getDataFolder() +
+                                               QStringLiteral("PM5en_USRegInfo.html"));
 
     bool cancelled = false;
     page->processBeforeNavigate(url, cancelled);
@@ -230,7 +228,9 @@ void TestConfirmPages::contactNavigation() {
     QCOMPARE(cancelled, cancel);
     QCOMPARE(takeNextPage(page), next);
     QList<QUrl> expected;
-    if (!opened.isEmpty())
+    if (opened == QLatin1String("print"))
+        expected.append(printable);
+    else if (!opened.isEmpty())
         expected.append(QUrl(opened));
     QCOMPARE(h.systemBrowser.urls, expected);
     QVERIFY(h.browser->navigations.isEmpty());
@@ -250,6 +250,22 @@ void TestConfirmPages::printRequestOpensThePageWrittenOnLoad() {
     QVERIFY(!QFile::exists(h.regInfoPath()));
     QCOMPARE(QFileInfo(h.systemBrowser.urls.first().toLocalFile()).absoluteFilePath(),
              QFileInfo(h.regInfoPath()).absoluteFilePath());
+}
+
+void TestConfirmPages::printRequestInAFolderWithUrlCharacters() {
+    HandlerHarness h;
+    const QString folder = h.dataFolder.path() + QStringLiteral("/Reg #1? 50%/");
+    QVERIFY(QDir().mkpath(folder));
+    h.data()->setDataFolder(folder);
+    auto *page = h.install<CContactMorvanePage>();
+    page->processDocComplete(h.localUrl(PageNames::ContactPage));
+
+    bool cancel = false;
+    page->processBeforeNavigate(h.localUrl(PageNames::PrintRequestFormPage), cancel);
+    QCOMPARE(h.systemBrowser.urls.size(), 1);
+    const QString opened = h.systemBrowser.urls.first().toLocalFile();
+    QCOMPARE(opened, h.data()->getDataFolder() + QStringLiteral("PM5en_USRegInfo.html"));
+    QVERIFY(QFile::exists(opened));
 }
 
 QTEST_MAIN(TestConfirmPages)

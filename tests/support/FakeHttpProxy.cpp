@@ -4,7 +4,6 @@
 #include <QMutexLocker>
 #include <QSslSocket>
 #include <QTcpServer>
-#include <QThread>
 
 class FakeHttpProxyServer : public QTcpServer {
 public:
@@ -127,25 +126,7 @@ private:
 
 FakeHttpProxy::FakeHttpProxy(Mode mode) {
     mShared.mode = mode;
-    mThread = new QThread;
-    mThread->start();
-    mServer = new FakeHttpProxyServer(&mShared);
-    mServer->moveToThread(mThread);
-    QMetaObject::invokeMethod(
-        mServer,
-        [this] {
-            mServer->listen(QHostAddress::LocalHost, 0);
-            mPort = mServer->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
-}
-
-FakeHttpProxy::~FakeHttpProxy() {
-    QMetaObject::invokeMethod(
-        mServer, [this] { delete mServer; }, Qt::BlockingQueuedConnection);
-    mThread->quit();
-    mThread->wait();
-    delete mThread;
+    mServing = std::make_unique<ServerThread>(new FakeHttpProxyServer(&mShared));
 }
 
 void FakeHttpProxy::setBody(const QByteArray &body) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerThread.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QSslCertificate>
@@ -7,7 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-class QThread;
+#include <memory>
+
 class FakeHttpProxyServer;
 
 // A small HTTP proxy on 127.0.0.1 for network tests, served from its own
@@ -27,11 +30,10 @@ public:
     };
 
     explicit FakeHttpProxy(Mode mode = Mode::Accept);
-    ~FakeHttpProxy();
     FakeHttpProxy(const FakeHttpProxy &) = delete;
     FakeHttpProxy &operator=(const FakeHttpProxy &) = delete;
 
-    quint16 port() const { return mPort; }
+    quint16 port() const { return mServing->port(); }
     void setBody(const QByteArray &body);
     void setTlsIdentity(const QSslCertificate &certificate, const QSslKey &key);
 
@@ -61,7 +63,5 @@ private:
         QStringList plainRequests;
     };
     Shared mShared;
-    QThread *mThread = nullptr;
-    FakeHttpProxyServer *mServer = nullptr;
-    quint16 mPort = 0;
+    std::unique_ptr<ServerThread> mServing;
 };

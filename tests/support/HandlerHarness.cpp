@@ -49,6 +49,8 @@ HandlerHarness::HandlerHarness() : page(QSharedPointer<FakePage>::create()) {
         if (!box)
             return;
         messageBoxes.append(box->windowTitle() + QLatin1Char('|') + box->text());
+        messageBoxIcons.append(box->icon());
+        messageBoxButtons.append(box->standardButtons());
         box->done(QMessageBox::Cancel);
     });
     mBoxCloser.start();

@@ -3,6 +3,7 @@
 #include "FakeBrowserWidget.h"
 #include "FakeContentController.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
@@ -85,6 +86,9 @@ public:
     // "title|text" of every message box shown; each is closed at once, so a
     // missing page or a stray question fails the test instead of hanging it.
     QStringList messageBoxes;
+    // Icon and buttons of each of those boxes, in the same order.
+    QList<QMessageBox::Icon> messageBoxIcons;
+    QList<QMessageBox::StandardButtons> messageBoxButtons;
 
 private:
     QTimer mBoxCloser;

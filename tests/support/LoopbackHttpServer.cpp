@@ -42,24 +42,9 @@ void CLoopbackHttpServer::onConnection() {
 void CLoopbackHttpServer::onReadyRead(QTcpSocket *socket) {
     QByteArray &buffer = mBuffers[socket];
     buffer += socket->readAll();
-    const int headerEnd = buffer.indexOf("\r\n\r\n");
-    if (headerEnd < 0)
-        return;
     Request request;
-    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-    request.method = first.value(0);
-    request.path = first.value(1);
-    for (int i = 1; i < lines.size(); ++i) {
-        const int colon = lines.at(i).indexOf(':');
-        if (colon > 0)
-            request.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
-                                   lines.at(i).mid(colon + 1).trimmed());
-    }
-    const int length = request.headers.value("content-length").toInt();
-    if (buffer.size() < headerEnd + 4 + length)
-        return; // the body is still coming
-    request.body = buffer.mid(headerEnd + 4, length);
+    if (!takeHttpRequest(&buffer, &request))
+        return; // the head or the body is still coming
     buffer.clear();
     mRequests.append(request);
     emit requestReceived(request);

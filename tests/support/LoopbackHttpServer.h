@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HttpWire.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -17,12 +19,7 @@ public:
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
     };
-    struct Request {
-        QByteArray method;
-        QByteArray path;                       // with its query
-        QHash<QByteArray, QByteArray> headers; // names in lower case
-        QByteArray body;
-    };
+    using Request = HttpRequest;
 
     explicit CLoopbackHttpServer(QObject *parent = nullptr);
     bool isListening() const { return mServer.isListening(); }
