@@ -27,16 +27,14 @@ CHtmlElementCollection CWinContentController::getAll() const {
     return mpDocument.all();
 }
 
-CHtmlForm CWinContentController::getForm(const CHtmlElementCollection &all,
-                                         const QString &formName) const {
-    return CHtmlForm::from(all.item(QVariant(formName), 0));
+CHtmlForm CWinContentController::getForm(const QString &formName) const {
+    return CHtmlForm::from(mpDocument.named(formName, 0));
 }
 
 CHtmlElement CWinContentController::findElement(const QString &formName, const QString &field,
                                                 int index) const {
     if (mpDocument.isNull())
         return CHtmlElement();
-    const CHtmlElementCollection all = getAll();
     // A field given as a number (or none) addresses by position.
     QVariant name;
     bool isNumber = false;
@@ -49,12 +47,16 @@ CHtmlElement CWinContentController::findElement(const QString &formName, const Q
         name = QVariant(field);
 
     if (!formName.isEmpty()) {
-        const CHtmlForm form = getForm(all, formName);
+        const CHtmlForm form = getForm(formName);
         if (form.isNull())
             return CHtmlElement();
         return form.elements().item(name, index);
     }
-    return all.item(name, index);
+    // Found by name without listing every element: a server page may hold
+    // hundreds of thousands.
+    if (name.type() == QVariant::String)
+        return mpDocument.named(field, index);
+    return getAll().item(name, index);
 }
 
 CHtmlElement CWinContentController::getHtmlElement(const QString &formName, const QString &field,
@@ -211,7 +213,7 @@ bool CWinContentController::hasElement(const QString &element) {
 bool CWinContentController::submitForm(const QString &form) {
     if (mpDocument.isNull())
         return false;
-    CHtmlForm found = getForm(getAll(), form);
+    CHtmlForm found = getForm(form);
     if (found.isNull())
         return false;
     return found.submit();

@@ -330,6 +330,30 @@ CHtmlElementCollection CHtmlDocument::all() const {
     return CHtmlElementCollection(list);
 }
 
+CHtmlElement CHtmlDocument::named(const QString &name, int index) const {
+    if (mRoot.isNull() || name.isEmpty() || index < 0)
+        return CHtmlElement();
+    // A name a selector cannot spell is looked for the long way.
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return all().item(QVariant(name), index);
+    }
+    int position = index;
+    if (mRoot.attribute("name") == name || mRoot.attribute("id") == name) {
+        if (position == 0)
+            return CHtmlElement(mRoot, mState);
+        --position;
+    }
+    QString quoted = name;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('"'), QLatin1String("\\\""));
+    quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
+    // Document order, each element once: the order of all().
+    const QWebElementCollection found = mRoot.findAll(
+        QStringLiteral("[name=") + quoted + QStringLiteral("], [id=") + quoted + QLatin1Char(']'));
+    return position < found.count() ? CHtmlElement(found.at(position), mState) : CHtmlElement();
+}
+
 CHtmlElement CHtmlDocument::body() const {
     return mRoot.isNull() ? CHtmlElement() : CHtmlElement(mRoot.findFirst("body"), mState);
 }

@@ -147,6 +147,8 @@ public:
 
     // Every element, the root first.
     CHtmlElementCollection all() const;
+    // all().item(name, index), found without listing every element.
+    CHtmlElement named(const QString &name, int index) const;
     CHtmlElement body() const;
     // Embedded frames in their frame order; none once the page is gone.
     QList<CHtmlFrame> frames() const;

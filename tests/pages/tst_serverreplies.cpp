@@ -56,6 +56,7 @@ private slots:
     void cleanupTestCase();
     void reply_data();
     void reply();
+    void replyWithThousandsOfFields();
 
 private:
     // Shows the page in the browser; false when it did not finish loading.
@@ -165,6 +166,28 @@ void TestServerReplies::reply() {
         QCOMPARE(recordValue(data, entry.left(equals)), entry.mid(equals + 1));
     }
     QCOMPARE(h.messageBoxes, QStringList());
+}
+
+// Each field is looked up in the form's controls: a lookup that searched the
+// document once per control took seconds on such a form, and the wizard
+// stood still meanwhile.
+void TestServerReplies::replyWithThousandsOfFields() {
+    QByteArray html = fixture("final-jp.html");
+    QByteArray fields;
+    for (int i = 0; i < 10000; ++i)
+        fields += "<input type=\"hidden\" name=\"extra" + QByteArray::number(i) + "\" value=\"x\">";
+    html.replace("<input type=\"hidden\" name=\"dynamic\"",
+                 fields + "<input type=\"hidden\" name=\"dynamic\"");
+    HandlerHarness h;
+    auto *handler = h.install<CDynamicPage>();
+    QVERIFY(show(html));
+    std::unique_ptr<IContentController> controller(mBrowser->createContentController());
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(handler->readServerForm(controller.get()), 0u);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+    QCOMPARE(h.data()->getAssetId(), QStringLiteral("A-2027-77"));
+    QCOMPARE(h.data()->getFName(), QString::fromUtf8("山田 太郎"));
 }
 
 QTEST_MAIN(TestServerReplies)
