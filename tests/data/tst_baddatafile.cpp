@@ -4,6 +4,16 @@
 // that keeps every key the load could read, or fails and leaves the old file.
 #include "RegDataTestSupport.h"
 
+#include "MessageBoxAnswerer.h"
+#include "WizardDriver.h"
+#include "api/HostAttributes.h"
+#include "core/PageHandler.h"
+#include "core/PortalWnd.h"
+#include "core/Runner.h"
+#include "net/ProbeEnvironment.h"
+#include "pages/StartPages.h"
+#include "platform/InternetSettings.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLockFile>
@@ -15,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <typeinfo>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -167,6 +178,8 @@ ChildResult runChild(const QString &mode, const QString &folder) {
 class TestBadDataFile : public DataFolderSuite {
     Q_OBJECT
 private slots:
+    void wizardStartsOverABadFile_data();
+    void wizardStartsOverABadFile();
     void badFile_data();
     void badFile();
     void unreadable_data();
@@ -176,6 +189,78 @@ private slots:
     void fullDisk_data();
     void fullDisk();
 };
+
+// The whole run: the runner loads the file, the start page comes up, and
+// nothing is said about the file.
+void TestBadDataFile::wizardStartsOverABadFile_data() {
+    QTest::addColumn<QByteArray>("content"); // null: a folder in the file's place
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("binary garbage") << garbage(64 * 1024, 5, false) << defaults();
+    QTest::newRow("garbage around a readable group")
+        << garbage(4096, 6, true) +
+               "\r\n[User%20Data]\r\nfname=Anna\r\ncity=Oslo\r\n[Garbage]\r\n" +
+               garbage(4096, 7, true)
+        << QStringList{"customertype=c", "fname=Anna", "city=Oslo", "country=select", "errorMsg="};
+    QTest::newRow("a folder") << QByteArray() << defaults();
+}
+
+void TestBadDataFile::wizardStartsOverABadFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, expected);
+    const QString pages = folder() + QStringLiteral("/res/en-US/Webdepot/");
+    QVERIFY(QDir().mkpath(pages));
+    for (const QString &page :
+         QDir(WZ_TEST_FIXTURES_DIR "/runner/stay/en-US/Webdepot").entryList(QDir::Files))
+        QVERIFY(
+            QFile::copy(WZ_TEST_FIXTURES_DIR "/runner/stay/en-US/Webdepot/" + page, pages + page));
+    const QString data = folder() + QStringLiteral("/data/");
+    QVERIFY(QDir().mkpath(data));
+    const QString file = data + QStringLiteral("PEL2027en_USRegData.ini");
+    if (content.isNull())
+        QVERIFY(QDir().mkpath(file));
+    else
+        writeBytes(file, content);
+
+    CHostAttributes host;
+    host.reset();
+    host.mResourceLocation = folder() + QStringLiteral("/res/en-US");
+    host.mRegDataPath = data;
+    host.mProductCode = QStringLiteral("PEL");
+    host.mRelPart1 = QStringLiteral("2027");
+    host.mVoluntary = true;
+    host.mReqType = 1;
+    WZInternetSettings::setTestValues({{"ProxyEnable", 0}});
+    WZProbeEnvironment::setInterfaceSource([] {
+        return QList<WZInterfaceEntry>{{"00:00:00:00:00:00", 0x1 | 0x2 | 0x8}};
+    });
+    MessageBoxAnswerer boxes;
+    QStringList seen;
+    QString handler;
+    WizardDriver driver;
+    driver.onLoaded = [&](CPortalWnd *w) {
+        seen = loaded(*w->mpInternalData);
+        handler =
+            w->mpCurrentPage ? QString::fromLatin1(typeid(*w->mpCurrentPage).name()) : QString();
+        w->done(1);
+    };
+    QCOMPARE(RunAuthorizationWizard(&host), 0);
+    WZProbeEnvironment::resetAll();
+    WZInternetSettings::clearTestValues();
+    QVERIFY(driver.ran && !driver.timedOut);
+    QCOMPARE(handler, QString::fromLatin1(typeid(CBeginVoluntaryPage).name()));
+    QCOMPARE(seen, expected);
+    QCOMPARE(boxes.seen.size(), 0);
+    if (content.isNull()) {
+        QVERIFY(QFileInfo(file).isDir());
+        return;
+    }
+    // The start page's choice was written: the file is whole and still says
+    // what the run read from it.
+    QCOMPARE(QSettings(file, QSettings::IniFormat).status(), QSettings::NoError);
+    Run next(data);
+    next.data.loadSavedRegData();
+    QCOMPARE(loaded(next.data), expected);
+}
 
 void TestBadDataFile::badFile_data() {
     QTest::addColumn<QByteArray>("content");
