@@ -56,6 +56,24 @@ QWebElement findIn(QWebFrame *frame, const QString &selector) {
     return QWebElement();
 }
 
+void collectIn(QWebFrame *frame, const QString &selector, QList<QWebElement> *out) {
+    const QWebElementCollection found = frame->findAllElements(selector);
+    for (const QWebElement &element : found)
+        out->append(element);
+    for (QWebFrame *child : frame->childFrames())
+        collectIn(child, selector, out);
+}
+
+// Whether a link's address names target: the same page file (any case,
+// query and fragment aside) or the same whole address.
+bool linkNames(const QString &href, const QString &target) {
+    if (href.compare(target, Qt::CaseInsensitive) == 0)
+        return true;
+    const QUrl url(href);
+    return !target.contains(QLatin1Char('/')) &&
+           url.fileName().compare(target, Qt::CaseInsensitive) == 0;
+}
+
 bool isInside(QWebElement candidate, const QWebElement &element) {
     for (; !candidate.isNull(); candidate = candidate.parent())
         if (candidate == element)
@@ -235,6 +253,55 @@ bool PageDriver::mouseClick(const QWebElement &target, const QString &what) {
         !isInside(hit.enclosingBlockElement(), element))
         return fail(what + QStringLiteral(" is covered at its middle"));
     QTest::mouseClick(mView, Qt::LeftButton, Qt::NoModifier, point);
+    return true;
+}
+
+QWebElement PageDriver::findShown(const QString &selector,
+                                  const std::function<bool(const QWebElement &)> &accept) const {
+    if (!mPage)
+        return QWebElement();
+    QList<QWebElement> candidates;
+    collectIn(mPage->mainFrame(), selector, &candidates);
+    for (const QWebElement &element : candidates)
+        if (!element.geometry().isEmpty() && (!accept || accept(element)))
+            return element;
+    return QWebElement();
+}
+
+bool PageDriver::clickLink(const QString &target) {
+    const QWebElement link =
+        findShown(QStringLiteral("a[href], area[href]"), [&target](const QWebElement &e) {
+            return linkNames(e.attribute(QStringLiteral("href")), target);
+        });
+    const QString what = QStringLiteral("the link to \"") + target + QStringLiteral("\"");
+    if (link.isNull())
+        return fail(QStringLiteral("no shown link to \"") + target + QStringLiteral("\""));
+    return mouseClick(link, what);
+}
+
+bool PageDriver::clickMatching(const QString &selector) {
+    const QWebElement element = findShown(selector, nullptr);
+    const QString what = QStringLiteral("\"") + selector + QStringLiteral("\"");
+    if (element.isNull())
+        return fail(QStringLiteral("nothing shown matches ") + what);
+    return mouseClick(element, what);
+}
+
+QString PageDriver::shownText(const QString &selector) const {
+    const QWebElement element = findShown(selector, nullptr);
+    return element.isNull() ? QString() : element.toPlainText();
+}
+
+bool PageDriver::waitForShown(const QString &selector, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (shownText(selector).isNull()) {
+        if (timer.elapsed() >= timeoutMs || !mPage)
+            return fail(QStringLiteral("nothing matching \"") + selector +
+                        QStringLiteral("\" was shown within ") + QString::number(timeoutMs) +
+                        QStringLiteral(" ms"));
+        QTest::qWait(10);
+    }
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QWebElement>
 
+#include <functional>
+
 class QWebFrame;
 class QWebPage;
 class QWebView;
@@ -70,6 +72,17 @@ public:
     // A mouse click at the middle of the link or button named (name or id);
     // fails when something else is shown at that point.
     bool click(const QString &nameOrId);
+    // A mouse click on the first shown link to target: a page's file name
+    // (any case; the link's query is not looked at) or a whole address.
+    bool clickLink(const QString &target);
+    // A mouse click on the first shown element that matches a CSS selector
+    // ("button[data-action=online]").
+    bool clickMatching(const QString &selector);
+    // The text of the first shown element matching selector; a null string
+    // when none is shown.
+    QString shownText(const QString &selector) const;
+    // Waits until an element matching selector is shown.
+    bool waitForShown(const QString &selector, int timeoutMs = 5000);
     // The element's own click(), for elements a person cannot reach.
     bool clickByScript(const QString &nameOrId);
     // The live value of a field ("this.value"); a null string when missing.
@@ -112,6 +125,8 @@ private:
     bool fail(const QString &what);
     QWebElement find(const QString &selector) const;
     QWebElement findNamed(const QString &nameOrId) const;
+    QWebElement findShown(const QString &selector,
+                          const std::function<bool(const QWebElement &)> &accept) const;
     bool mouseClick(const QWebElement &element, const QString &what);
     void onMessageBoxShown(QMessageBox *box);
     void sendKey(int qtKey, const QString &text);
