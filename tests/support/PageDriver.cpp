@@ -241,19 +241,31 @@ bool PageDriver::mouseClick(const QWebElement &target, const QString &what) {
     if (!mView || !frame)
         return fail(QStringLiteral("no view to click ") + what + QStringLiteral(" in"));
     element.evaluateJavaScript(QStringLiteral("this.scrollIntoViewIfNeeded()"));
-    const QRect box = element.geometry();
-    if (box.isEmpty())
+    if (element.geometry().isEmpty())
         return fail(what + QStringLiteral(" is not shown"));
-    // From the element's document to the view, through any frames around it.
-    QPoint point = box.center() - frame->scrollPosition();
-    for (QWebFrame *f = frame; f->parentFrame(); f = f->parentFrame())
-        point += f->geometry().topLeft() - f->parentFrame()->scrollPosition();
-    const QWebHitTestResult hit = mPage->mainFrame()->hitTestContent(point);
-    if (!isInside(hit.element(), element) && !isInside(hit.linkElement(), element) &&
-        !isInside(hit.enclosingBlockElement(), element))
-        return fail(what + QStringLiteral(" is covered at its middle"));
+    QPoint point;
+    if (!hitsAtItsMiddle(element, &point)) {
+        // Half under a bar that stays in place: a person scrolls it to the
+        // middle of the window first.
+        element.evaluateJavaScript(QStringLiteral(
+            "var r = this.getBoundingClientRect();"
+            "window.scrollBy(0, r.top + r.height / 2 - window.innerHeight / 2);"));
+        if (!hitsAtItsMiddle(element, &point))
+            return fail(what + QStringLiteral(" is covered at its middle"));
+    }
     QTest::mouseClick(mView, Qt::LeftButton, Qt::NoModifier, point);
     return true;
+}
+
+bool PageDriver::hitsAtItsMiddle(const QWebElement &element, QPoint *point) const {
+    QWebFrame *frame = element.webFrame();
+    // From the element's document to the view, through any frames around it.
+    *point = element.geometry().center() - frame->scrollPosition();
+    for (QWebFrame *f = frame; f->parentFrame(); f = f->parentFrame())
+        *point += f->geometry().topLeft() - f->parentFrame()->scrollPosition();
+    const QWebHitTestResult hit = mPage->mainFrame()->hitTestContent(*point);
+    return isInside(hit.element(), element) || isInside(hit.linkElement(), element) ||
+           isInside(hit.enclosingBlockElement(), element);
 }
 
 QWebElement PageDriver::findShown(const QString &selector,

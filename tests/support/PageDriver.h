@@ -128,6 +128,7 @@ private:
     QWebElement findShown(const QString &selector,
                           const std::function<bool(const QWebElement &)> &accept) const;
     bool mouseClick(const QWebElement &element, const QString &what);
+    bool hitsAtItsMiddle(const QWebElement &element, QPoint *point) const;
     void onMessageBoxShown(QMessageBox *box);
     void sendKey(int qtKey, const QString &text);
 
