@@ -451,8 +451,9 @@ private slots:
             PageDriver::MessageBoxRecord box;
             WZ_DRIVE(d, d.waitForMessageBox(&box));
             WZ_VERIFY(d, box.title == "Pellomar");
-            WZ_VERIFY(d, box.text ==
-                             "Registration has not been completed. Are you sure you wish to cancel?");
+            WZ_VERIFY(d,
+                      box.text ==
+                          "Registration has not been completed. Are you sure you wish to cancel?");
             WZ_VERIFY(d, box.pressed == "No");
             QTest::qWait(100);
             WZ_VERIFY(d, host.window() && host.window()->isVisible());

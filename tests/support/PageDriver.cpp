@@ -247,9 +247,9 @@ bool PageDriver::mouseClick(const QWebElement &target, const QString &what) {
     if (!hitsAtItsMiddle(element, &point)) {
         // Half under a bar that stays in place: a person scrolls it to the
         // middle of the window first.
-        element.evaluateJavaScript(QStringLiteral(
-            "var r = this.getBoundingClientRect();"
-            "window.scrollBy(0, r.top + r.height / 2 - window.innerHeight / 2);"));
+        element.evaluateJavaScript(
+            QStringLiteral("var r = this.getBoundingClientRect();"
+                           "window.scrollBy(0, r.top + r.height / 2 - window.innerHeight / 2);"));
         if (!hitsAtItsMiddle(element, &point))
             return fail(what + QStringLiteral(" is covered at its middle"));
     }
