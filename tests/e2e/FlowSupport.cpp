@@ -2,11 +2,13 @@
 
 #include "FakeRegService.h"
 #include "LoopbackGuard.h"
+#include "TestAuthority.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QNetworkInterface>
 #include <QSettings>
 #include <QtTest>
 
@@ -103,6 +105,53 @@ void FlowTest::goOffline() {
     useProxy(QStringLiteral("http://127.0.0.1:") + QString::number(FakeRegService::refusedPort()));
 }
 
+QString FlowTest::onlineSkipReason() {
+    if (!TestAuthority::coversRegistrationHost())
+        return QStringLiteral("the test identities name another host; remake them with "
+                              "make-identities.sh");
+    const auto all = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &ni : all) {
+        const auto flags = ni.flags();
+        if (ni.isValid() && !(flags & QNetworkInterface::IsLoopBack) &&
+            (flags & QNetworkInterface::IsUp) && (flags & QNetworkInterface::IsRunning))
+            return QString();
+    }
+    return QStringLiteral("no network interface is up, so the wizard's probe sees no network");
+}
+
+bool FlowTest::startOffline(PageDriver &d) {
+    d.step("start page");
+    if (!d.waitForPage(QStringLiteral("WZRegVol.html")) ||
+        !d.clickLink(QStringLiteral("WZCountryPage.html")))
+        return false;
+    d.step("country");
+    return d.waitForPage(QStringLiteral("WZCountryPage.html"));
+}
+
+bool FlowTest::cancelRun(PageDriver &d, WizardHost &host) {
+    d.step("cancel");
+    d.answerNextMessageBox(QMessageBox::Yes);
+    return d.clickLink(QStringLiteral("WZcancel.html")) &&
+           d.verify(host.waitForEnd(), QStringLiteral("the wizard closed"));
+}
+
+QString FlowTest::startPageName() {
+    return QUrl(FakeRegService::startUrl()).fileName();
+}
+
+bool FlowTest::pressOnline(PageDriver &d) {
+    d.step("start page");
+    return d.waitForPage(QStringLiteral("WZRegVol.html")) &&
+           d.clickMatching(QStringLiteral("button[data-action=online]"));
+}
+
+bool FlowTest::goOnline(PageDriver &d) {
+    if (!pressOnline(d))
+        return false;
+    d.step("first page of the service");
+    return d.waitForPage(startPageName());
+}
+
 QStringList FlowTest::runningChildren() {
     QStringList children;
     const QString self = QString::number(getpid());
@@ -122,7 +171,20 @@ QStringList FlowTest::runningChildren() {
     return children;
 }
 
+FlowRun::FlowRun() {
+    FlowTest::configureHost(host, data.path());
+}
+
+ServiceRun::ServiceRun() {
+    FlowTest::useProxy(service.proxyUrl());
+}
+
+QString FlowRun::dataFolder() const {
+    return QDir::toNativeSeparators(data.path() + QLatin1Char('/'));
+}
+
 void FlowTest::init() {
+    QVERIFY(LoopbackGuard::isInstalled());
     useProxy(QString());
     LoopbackGuard::clear();
 }

@@ -41,11 +41,7 @@ QMap<QString, QString> xmlElements(const QByteArray &document, QString *error) {
 
 // From the start page to the confirmation, a US individual without faults.
 void registerUsIndividual(PageDriver &d) {
-    d.step("start page");
-    WZ_DRIVE(d, d.waitForPage("WZRegVol.html"));
-    WZ_DRIVE(d, d.clickLink("WZCountryPage.html"));
-    d.step("country");
-    WZ_DRIVE(d, d.waitForPage("WZCountryPage.html"));
+    WZ_DRIVE(d, FlowTest::startOffline(d));
     WZ_DRIVE(d, d.choose("country", "US"));
     WZ_DRIVE(d, d.check("customertype", "i"));
     WZ_DRIVE(d, d.clickLink("WZUserInfo.html"));
@@ -61,14 +57,6 @@ void registerUsIndividual(PageDriver &d) {
     WZ_DRIVE(d, d.clickLink("WZConfirm.html"));
     d.step("confirmation");
     WZ_DRIVE(d, d.waitForPage("WZConfirm.html"));
-}
-
-// Cancels the run from a page with a Cancel link, confirming the question.
-void cancelConfirmed(PageDriver &d, WizardHost &host) {
-    d.step("cancel");
-    d.answerNextMessageBox(QMessageBox::Yes);
-    WZ_DRIVE(d, d.clickLink("WZcancel.html"));
-    WZ_VERIFY(d, host.waitForEnd());
 }
 
 } // namespace
@@ -87,20 +75,13 @@ private slots:
         goOffline();
         FakeDesktopTools tools;
         QVERIFY(tools.isValid());
-        QTemporaryDir data;
-        WizardHost host;
-        QVERIFY2(host.isLoaded(), qPrintable(host.loadError()));
-        configureHost(host, data.path());
-        const QString folder = QDir::toNativeSeparators(data.path() + QLatin1Char('/'));
+        FlowRun r;
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        const QString folder = r.dataFolder();
 
-        PageDriver d;
-        const int result = host.run(d, [&] {
-            d.step("start page");
-            WZ_DRIVE(d, d.waitForPage("WZRegVol.html"));
-            WZ_DRIVE(d, d.clickLink("WZCountryPage.html"));
-
-            d.step("country");
-            WZ_DRIVE(d, d.waitForPage("WZCountryPage.html"));
+        r.run([&] {
+            WZ_DRIVE(d, startOffline(d));
             WZ_DRIVE(d, d.choose("country", "US"));
             WZ_DRIVE(d, d.check("customertype", "i"));
             WZ_DRIVE(d, d.clickLink("WZUserInfo.html"));
@@ -141,7 +122,7 @@ private slots:
 
             d.step("confirmation");
             WZ_DRIVE(d, d.waitForPage("WZConfirm.html"));
-            const QMap<QString, QString> saved = readUserData(data.path());
+            const QMap<QString, QString> saved = readUserData(r.data.path());
             WZ_VERIFY(d, saved.value("fname") == "Anna");
             WZ_VERIFY(d, saved.value("lname") == "Berg");
             WZ_VERIFY(d, saved.value("country") == "US");
@@ -167,9 +148,7 @@ private slots:
             WZ_DRIVE(d, d.clickLink("WZQuit.html"));
             WZ_VERIFY(d, host.waitForEnd());
         });
-        QCOMPARE(d.failures(), QStringList());
-        QVERIFY(!host.hadToClose());
-        QCOMPARE(result, 0);
+        WZ_RUN_ENDED_WITH(r, 0);
 
         const QList<FakeDesktopTools::Call> mails = tools.calls("xdg-email");
         QCOMPARE(mails.size(), 1);
@@ -207,19 +186,11 @@ private slots:
         FakeDesktopTools tools;
         QVERIFY(tools.isValid());
         tools.setExitCode("xdg-email", 1);
-        QTemporaryDir data;
-        WizardHost host;
-        QVERIFY2(host.isLoaded(), qPrintable(host.loadError()));
-        configureHost(host, data.path());
-
-        PageDriver d;
-        const int result = host.run(d, [&] {
-            d.step("start page");
-            WZ_DRIVE(d, d.waitForPage("WZRegVol.html"));
-            WZ_DRIVE(d, d.clickLink("WZCountryPage.html"));
-
-            d.step("country");
-            WZ_DRIVE(d, d.waitForPage("WZCountryPage.html"));
+        FlowRun r;
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        r.run([&] {
+            WZ_DRIVE(d, startOffline(d));
             WZ_DRIVE(d, d.choose("country", "JP"));
             WZ_DRIVE(d, d.check("customertype", "c"));
             WZ_DRIVE(d, d.clickLink("WZUserInfo.html"));
@@ -253,7 +224,7 @@ private slots:
 
             d.step("confirmation");
             WZ_DRIVE(d, d.waitForPage("WZConfirm.html"));
-            const QMap<QString, QString> saved = readUserData(data.path());
+            const QMap<QString, QString> saved = readUserData(r.data.path());
             WZ_VERIFY(d, saved.value("country") == "JP");
             WZ_VERIFY(d, saved.value("customertype") == "c");
             WZ_VERIFY(d, saved.value("comp") == "株式会社モルヴァン");
@@ -287,9 +258,7 @@ private slots:
             WZ_DRIVE(d, d.clickLink("WZQuit.html"));
             WZ_VERIFY(d, host.waitForEnd());
         });
-        QCOMPARE(d.failures(), QStringList());
-        QVERIFY(!host.hadToClose());
-        QCOMPARE(result, 0);
+        WZ_RUN_ENDED_WITH(r, 0);
 
         const QList<FakeDesktopTools::Call> mails = tools.calls("xdg-email");
         QCOMPARE(mails.size(), 1);
@@ -310,26 +279,23 @@ private slots:
     // page the details.
     void nextRunStartsWithTheSavedData() {
         goOffline();
-        QTemporaryDir data;
-        WizardHost host;
-        QVERIFY2(host.isLoaded(), qPrintable(host.loadError()));
-        configureHost(host, data.path());
-        PageDriver first;
-        const int saved = host.run(first, [&] {
-            registerUsIndividual(first);
-            cancelConfirmed(first, host);
-        });
-        QCOMPARE(first.failures(), QStringList());
-        QCOMPARE(saved, 3);
-        QCOMPARE(readUserData(data.path()).value("lname"), QStringLiteral("Dunn"));
+        FlowRun r;
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        {
+            // The first run has a driver of its own.
+            PageDriver first;
+            const int saved = host.run(first, [&] {
+                registerUsIndividual(first);
+                WZ_DRIVE(first, cancelRun(first, host));
+            });
+            QCOMPARE(first.failures(), QStringList());
+            QCOMPARE(saved, 3);
+        }
+        QCOMPARE(readUserData(r.data.path()).value("lname"), QStringLiteral("Dunn"));
 
-        PageDriver d;
-        const int result = host.run(d, [&] {
-            d.step("start page");
-            WZ_DRIVE(d, d.waitForPage("WZRegVol.html"));
-            WZ_DRIVE(d, d.clickLink("WZCountryPage.html"));
-            d.step("country");
-            WZ_DRIVE(d, d.waitForPage("WZCountryPage.html"));
+        r.run([&] {
+            WZ_DRIVE(d, startOffline(d));
             WZ_VERIFY(d, d.value("country") == "US");
             WZ_VERIFY(d, d.evaluate("document.getElementById('f-ct-i').checked").toBool());
             WZ_DRIVE(d, d.clickLink("WZUserInfo.html"));
@@ -342,33 +308,30 @@ private slots:
             WZ_VERIFY(d, d.value("state") == "OR");
             WZ_VERIFY(d, d.value("zip") == "97301");
             WZ_VERIFY(d, d.value("email") == "carl.dunn@example.com");
-            cancelConfirmed(d, host);
+            WZ_DRIVE(d, cancelRun(d, host));
         });
-        QCOMPARE(d.failures(), QStringList());
-        QCOMPARE(result, 3);
+        WZ_RUN_ENDED_WITH(r, 3);
     }
 
     // A data file naming a page opens the run there, with that page's own
     // handler: its check passes and the confirmation follows.
     void dataFileOpensOnePage() {
         goOffline();
-        QTemporaryDir data;
-        writeUserData(data.path(), {{"displaythispageonly", "WZUserInfo.html"},
-                                    {"country", "US"},
-                                    {"countrylong", "United States"},
-                                    {"customertype", "i"},
-                                    {"fname", "Carl"},
-                                    {"lname", "Dunn"},
-                                    {"add1", "12 Elm Street"},
-                                    {"city", "Salem"},
-                                    {"state", "OR"},
-                                    {"zip", "97301"},
-                                    {"email", "carl.dunn@example.com"}});
-        WizardHost host;
-        QVERIFY2(host.isLoaded(), qPrintable(host.loadError()));
-        configureHost(host, data.path());
-        PageDriver d;
-        const int result = host.run(d, [&] {
+        FlowRun r;
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        writeUserData(r.data.path(), {{"displaythispageonly", "WZUserInfo.html"},
+                                      {"country", "US"},
+                                      {"countrylong", "United States"},
+                                      {"customertype", "i"},
+                                      {"fname", "Carl"},
+                                      {"lname", "Dunn"},
+                                      {"add1", "12 Elm Street"},
+                                      {"city", "Salem"},
+                                      {"state", "OR"},
+                                      {"zip", "97301"},
+                                      {"email", "carl.dunn@example.com"}});
+        r.run([&] {
             d.step("the page of the data file");
             WZ_DRIVE(d, d.waitForPage("WZUserInfo.html"));
             WZ_VERIFY(d, d.pagesSeen() == QStringList("WZUserInfo.html"));
@@ -377,11 +340,10 @@ private slots:
             WZ_DRIVE(d, d.clickLink("WZConfirm.html"));
             d.step("confirmation");
             WZ_DRIVE(d, d.waitForPage("WZConfirm.html"));
-            cancelConfirmed(d, host);
+            WZ_DRIVE(d, cancelRun(d, host));
         });
-        QCOMPARE(d.failures(), QStringList());
-        QCOMPARE(result, 3);
-        const QMap<QString, QString> saved = readUserData(data.path());
+        WZ_RUN_ENDED_WITH(r, 3);
+        const QMap<QString, QString> saved = readUserData(r.data.path());
         QCOMPARE(saved.value("city"), QStringLiteral("Eugene"));
         // Written by hand, kept by the save.
         QCOMPARE(saved.value("displaythispageonly"), QStringLiteral("WZUserInfo.html"));
@@ -403,14 +365,12 @@ private slots:
         QFETCH(QString, processStage);
         QFETCH(QString, country);
         goOffline();
-        QTemporaryDir data;
-        writeUserData(data.path(), {{"betamode", "y"}, {"country", "US"}, {"lname", "Dunn"}});
-        WizardHost host;
-        QVERIFY2(host.isLoaded(), qPrintable(host.loadError()));
-        configureHost(host, data.path());
+        FlowRun r;
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        writeUserData(r.data.path(), {{"betamode", "y"}, {"country", "US"}, {"lname", "Dunn"}});
         host.setProductInfo("Pellomar", "PEL", "en_US", "9", "1", "0", relType);
-        PageDriver d;
-        const int result = host.run(d, [&] {
+        r.run([&] {
             d.step("start page");
             WZ_DRIVE(d, d.waitForPage("WZRegVol.html"));
             WZ_VERIFY(d, d.evaluate("processstage").toString() == processStage);
@@ -421,25 +381,19 @@ private slots:
             WZ_DRIVE(d, d.clickLink("WZBack.html"));
             WZ_VERIFY(d, host.waitForEnd());
         });
-        QCOMPARE(d.failures(), QStringList());
-        QCOMPARE(result, 3);
+        WZ_RUN_ENDED_WITH(r, 3);
     }
 
     // Cancel asks first: No keeps the wizard on its page, Yes ends the run
     // with 3. Escape never closes the window, on the page or on the window.
     void cancelAskedThenConfirmed() {
         goOffline();
-        QTemporaryDir data;
-        WizardHost host;
-        QVERIFY2(host.isLoaded(), qPrintable(host.loadError()));
-        configureHost(host, data.path());
-        PageDriver d;
-        const int result = host.run(d, [&] {
-            d.step("start page");
-            WZ_DRIVE(d, d.waitForPage("WZRegVol.html"));
-            WZ_DRIVE(d, d.clickLink("WZCountryPage.html"));
+        FlowRun r;
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        r.run([&] {
+            WZ_DRIVE(d, startOffline(d));
             d.step("escape");
-            WZ_DRIVE(d, d.waitForPage("WZCountryPage.html"));
             d.pressKey(Qt::Key_Escape);
             QTest::keyClick(host.window(), Qt::Key_Escape);
             QTest::qWait(100);
@@ -468,9 +422,7 @@ private slots:
             WZ_VERIFY(d, box.pressed == "Yes");
             WZ_VERIFY(d, host.waitForEnd());
         });
-        QCOMPARE(d.failures(), QStringList());
-        QVERIFY(!host.hadToClose());
-        QCOMPARE(result, 3);
+        WZ_RUN_ENDED_WITH(r, 3);
     }
 };
 

@@ -97,18 +97,32 @@ PageDriver::~PageDriver() {
 
 void PageDriver::attach(QWebPage *page, QWidget *window) {
     disconnect(mLoadConnection);
+    disconnect(mStartConnection);
     mPage = page;
     mView = page ? page->view() : nullptr;
     mWindow = window ? window : mView.data();
     mLoads.clear();
     mLoadCursor = 0;
+    mStarted.clear();
     if (!page)
         return;
     QWebFrame *frame = page->mainFrame();
     if (!frame->url().isEmpty())
         mLoads.append({fileNameOf(frame), true});
+    // A failed load is named by the address it started for: the page may
+    // already have begun another load (an error page) when it ends.
+    mStartConnection = connect(frame, &QWebFrame::loadStarted, this, [this, frame] {
+        mStarted.append(frame->requestedUrl().fileName());
+    });
     mLoadConnection = connect(frame, &QWebFrame::loadFinished, this, [this, frame](bool ok) {
-        mLoads.append({ok ? fileNameOf(frame) : frame->requestedUrl().fileName(), ok});
+        if (ok) {
+            mStarted.clear();
+            mLoads.append({fileNameOf(frame), true});
+            return;
+        }
+        const QString started =
+            mStarted.isEmpty() ? frame->requestedUrl().fileName() : mStarted.takeFirst();
+        mLoads.append({started, false});
     });
 }
 
@@ -366,7 +380,9 @@ bool PageDriver::waitForMessageBox(MessageBoxRecord *box, int timeoutMs) {
 }
 
 bool PageDriver::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Show) {
+    // Boxes are answered only while a page is followed: a driver of an
+    // earlier run, or one not attached yet, leaves them to the current one.
+    if (event->type() == QEvent::Show && mPage) {
         auto *box = qobject_cast<QMessageBox *>(watched);
         if (box && box->isWindow()) {
             // Answered from the box's own loop, once it runs.
@@ -408,6 +424,23 @@ void PageDriver::onMessageBoxShown(QMessageBox *box) {
 
 bool PageDriver::verify(bool ok, const QString &what) {
     return ok || fail(QStringLiteral("check failed: ") + what);
+}
+
+namespace {
+QString shown(const QVariant &value) {
+    if (value.type() == QVariant::StringList)
+        return QStringLiteral("(\"") + value.toStringList().join(QStringLiteral("\", \"")) +
+               QStringLiteral("\")");
+    return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+}
+} // namespace
+
+bool PageDriver::verifyEqual(const QVariant &actual, const QVariant &expected,
+                             const QString &what) {
+    if (actual == expected)
+        return true;
+    return fail(QStringLiteral("check failed: ") + what + QStringLiteral(" is ") + shown(actual) +
+                QStringLiteral(", expected ") + shown(expected));
 }
 
 bool PageDriver::fail(const QString &what) {

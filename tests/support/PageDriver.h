@@ -93,7 +93,7 @@ public:
 
     // The next message box that opens is recorded and answered with button.
     // A box that opens with no answer prepared is recorded, closed and
-    // counted as a failure.
+    // counted as a failure. Boxes are seen only while a page is followed.
     void answerNextMessageBox(QMessageBox::StandardButton button);
     // Waits for the next answered box after the one last returned.
     bool waitForMessageBox(MessageBoxRecord *box, int timeoutMs = 15000);
@@ -101,6 +101,8 @@ public:
 
     // Records a failure of the flow's own check (with a shot) when ok is false.
     bool verify(bool ok, const QString &what);
+    // The same for a comparison; the failure shows both values.
+    bool verifyEqual(const QVariant &actual, const QVariant &expected, const QString &what);
     // "step "…" on page "…": what (screenshot …)" of the last failure.
     QString lastFailure() const { return mLastFailure; }
     // Every failure so far, unexpected message boxes included.
@@ -145,11 +147,16 @@ private:
     QStringList mFailures;
     int mShots = 0;
     QMetaObject::Connection mLoadConnection;
+    QMetaObject::Connection mStartConnection;
+    QStringList mStarted; // loads begun and not yet ended, oldest first
 };
 
 // Fails the test function with the driver's failure text when action is false.
 #define WZ_DRIVE(driver, action) QVERIFY2((action), qPrintable((driver).lastFailure()))
 // A flow's own check: on failure the shot is taken and the step and page named.
+#define WZ_COMPARE(driver, actual, expected)                                                       \
+    QVERIFY2((driver).verifyEqual(QVariant(actual), QVariant(expected), QStringLiteral(#actual)),  \
+             qPrintable((driver).lastFailure()))
 #define WZ_VERIFY(driver, condition)                                                               \
     QVERIFY2((driver).verify((condition), QStringLiteral(#condition)),                             \
              qPrintable((driver).lastFailure()))
