@@ -1,0 +1,88 @@
+# Installs the component the way libraries of this system are installed:
+# the shared library with its SONAME, the header, a pkg-config file, a CMake
+# package (find_package(wzreg) gives wzreg::wzreg), the sample host and the
+# language folders of the pages. `cpack -G DEB` packs the same files.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set_target_properties(wzreg PROPERTIES
+  VERSION ${PROJECT_VERSION}
+  SOVERSION ${PROJECT_VERSION_MAJOR}
+  PUBLIC_HEADER ${CMAKE_SOURCE_DIR}/include/wzreg.h)
+target_include_directories(wzreg INTERFACE
+  $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+add_library(wzreg::wzreg ALIAS wzreg)
+
+install(TARGETS wzreg EXPORT wzregTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+set(WZ_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/wzreg)
+install(EXPORT wzregTargets NAMESPACE wzreg:: DESTINATION ${WZ_CMAKE_PACKAGE_DIR})
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/wzregConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/package/wzregConfig.cmake INSTALL_DESTINATION ${WZ_CMAKE_PACKAGE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/wzregConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/package/wzregConfig.cmake
+  ${CMAKE_BINARY_DIR}/package/wzregConfigVersion.cmake DESTINATION ${WZ_CMAKE_PACKAGE_DIR})
+
+# Below the prefix the file names its folders through ${prefix}, as usual.
+foreach(kind LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
+    set(WZ_PC_${kind} "${CMAKE_INSTALL_${kind}}")
+  else()
+    set(WZ_PC_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
+  endif()
+endforeach()
+configure_file(${CMAKE_SOURCE_DIR}/cmake/wzreg.pc.in ${CMAKE_BINARY_DIR}/package/wzreg.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/package/wzreg.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+if(TARGET wzhost)
+  # The host finds the library beside it wherever the prefix is.
+  file(RELATIVE_PATH WZ_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+  set_target_properties(wzhost PROPERTIES INSTALL_RPATH "$ORIGIN/${WZ_BIN_TO_LIB}")
+  install(TARGETS wzhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The pages go where the wizard looks when the host names no resource
+# folder: the shared folder below the first system-wide data folder, which
+# is <prefix>/share for the usual prefix /usr/local.
+set(WZ_SHARED_RESOURCE_DIR "${CMAKE_INSTALL_DATADIR}/Morvane Shared/Vorn")
+set(WZ_FIRST_SYSTEM_DATA_DIR "/usr/local/share")
+if(DEFINED ENV{XDG_DATA_DIRS} AND NOT "$ENV{XDG_DATA_DIRS}" STREQUAL "")
+  string(REPLACE ":" ";" WZ_XDG_DATA_DIRS "$ENV{XDG_DATA_DIRS}")
+  list(GET WZ_XDG_DATA_DIRS 0 WZ_FIRST_SYSTEM_DATA_DIR)
+endif()
+cmake_path(NORMAL_PATH WZ_FIRST_SYSTEM_DATA_DIR)
+cmake_path(NORMAL_PATH CMAKE_INSTALL_FULL_DATADIR OUTPUT_VARIABLE WZ_FULL_DATADIR)
+string(REGEX REPLACE "/$" "" WZ_FIRST_SYSTEM_DATA_DIR "${WZ_FIRST_SYSTEM_DATA_DIR}")
+string(REGEX REPLACE "/$" "" WZ_FULL_DATADIR "${WZ_FULL_DATADIR}")
+if(NOT WZ_FULL_DATADIR STREQUAL WZ_FIRST_SYSTEM_DATA_DIR)
+  message(STATUS "wzreg: the pages install to ${WZ_FULL_DATADIR}/Morvane Shared/Vorn; an installed "
+    "host finds them without naming a resource folder only when XDG_DATA_DIRS begins with "
+    "${WZ_FULL_DATADIR} (now ${WZ_FIRST_SYSTEM_DATA_DIR})")
+endif()
+
+# A language folder is one that holds Webdepot/. Its files are installed as
+# files: a link in the sources (to a file all languages share) would point
+# nowhere once installed. Whatever the build made for a language (its
+# compiled translations) lies in <build>/resources/<locale>/.
+file(GLOB WZ_RESOURCE_ENTRIES LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+foreach(entry IN LISTS WZ_RESOURCE_ENTRIES)
+  if(IS_DIRECTORY ${entry}/Webdepot)
+    cmake_path(GET entry FILENAME locale)
+    file(GLOB_RECURSE files RELATIVE ${entry} CONFIGURE_DEPENDS ${entry}/*)
+    foreach(file IN LISTS files)
+      cmake_path(GET file PARENT_PATH subfolder)
+      cmake_path(GET file FILENAME name)
+      file(REAL_PATH ${entry}/${file} content)
+      install(FILES ${content} DESTINATION "${WZ_SHARED_RESOURCE_DIR}/${locale}/${subfolder}"
+        RENAME ${name})
+    endforeach()
+    install(DIRECTORY ${CMAKE_BINARY_DIR}/resources/${locale} DESTINATION "${WZ_SHARED_RESOURCE_DIR}"
+      OPTIONAL FILES_MATCHING PATTERN "*.qm")
+  endif()
+endforeach()
+
+include(${CMAKE_SOURCE_DIR}/cmake/Packaging.cmake)
