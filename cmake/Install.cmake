@@ -64,25 +64,10 @@ if(NOT WZ_FULL_DATADIR STREQUAL WZ_FIRST_SYSTEM_DATA_DIR)
     "${WZ_FULL_DATADIR} (now ${WZ_FIRST_SYSTEM_DATA_DIR})")
 endif()
 
-# A language folder is one that holds Webdepot/. Its files are installed as
-# files: a link in the sources (to a file all languages share) would point
-# nowhere once installed. Whatever the build made for a language (its
-# compiled translations) lies in <build>/resources/<locale>/.
-file(GLOB WZ_RESOURCE_ENTRIES LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
-foreach(entry IN LISTS WZ_RESOURCE_ENTRIES)
-  if(IS_DIRECTORY ${entry}/Webdepot)
-    cmake_path(GET entry FILENAME locale)
-    file(GLOB_RECURSE files RELATIVE ${entry} CONFIGURE_DEPENDS ${entry}/*)
-    foreach(file IN LISTS files)
-      cmake_path(GET file PARENT_PATH subfolder)
-      cmake_path(GET file FILENAME name)
-      file(REAL_PATH ${entry}/${file} content)
-      install(FILES ${content} DESTINATION "${WZ_SHARED_RESOURCE_DIR}/${locale}/${subfolder}"
-        RENAME ${name})
-    endforeach()
-    install(DIRECTORY ${CMAKE_BINARY_DIR}/resources/${locale} DESTINATION "${WZ_SHARED_RESOURCE_DIR}"
-      OPTIONAL FILES_MATCHING PATTERN "*.qm")
-  endif()
-endforeach()
+# The language folders as the build assembled them (resources/): the pages
+# with the shared files copied in, and the compiled translations; whatever
+# is there when installing.
+install(DIRECTORY "${WZ_RESOURCES_DIR}/" DESTINATION "${WZ_SHARED_RESOURCE_DIR}"
+  PATTERN pages.stamp EXCLUDE)
 
 include(${CMAKE_SOURCE_DIR}/cmake/Packaging.cmake)

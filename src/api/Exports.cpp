@@ -1,6 +1,13 @@
 // The thirteen functions a host calls. Nothing may leave them as an
 // exception: the caller is C code that cannot unwind.
 #include "api/HostAttributes.h"
+#include "core/Runner.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+#include <dlfcn.h>
 
 #include <wzreg.h>
 
@@ -19,6 +26,21 @@ template <typename F> void withAttributes(WZHandle handle, F &&f) {
         f(*attributes(handle));
     } catch (...) {
     }
+}
+
+// A run leaves data of this library in Qt's process-wide caches (the
+// settings files' values, regular-expression patterns, string literals of
+// this code). Unloaded after that, the library would leave them pointing at
+// nothing and the host would crash when Qt cleans up at exit; so from its
+// first run on the library stays loaded. A library only loaded and unloaded
+// again leaves as it came.
+void keepLoadedForGood() {
+    static bool kept = false;
+    if (kept)
+        return;
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void *>(&keepLoadedForGood), &info) && info.dli_fname)
+        kept = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 }
 
 } // namespace
@@ -119,9 +141,25 @@ WZ_API int WZVoluntaryRegistration(WZHandle handle) {
         a.mReqType = 1;
         break;
     }
-    // The wizard runner is not part of the library yet, so no run can take
-    // place; report failure rather than pretend the user finished.
-    return 1;
+    keepLoadedForGood();
+    try {
+        if (!QCoreApplication::instance()) {
+            // QApplication keeps a reference to the count: it must outlive it.
+            int argc = 0;
+            QApplication application(argc, nullptr);
+            return RunAuthorizationWizard(&a);
+        }
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            // Creating the window would make Qt abort the host's process.
+            std::fputs("wzreg: the host's Qt application cannot show widgets (it is not a "
+                       "QApplication); the registration wizard did not run\n",
+                       stderr);
+            return 1;
+        }
+        return RunAuthorizationWizard(&a);
+    } catch (...) {
+        return 1;
+    }
 }
 
 } // extern "C"

@@ -1,10 +1,185 @@
 #include "core/PortalWnd.h"
 
-// Routing of the browser's events; filled in by the routing work.
-void CPortalWnd::OnDocumentComplete(QString) {}
-void CPortalWnd::OnBeforeNavigate2(QString, bool &) {}
-void CPortalWnd::OnBrowserNavigateError(QString, int, bool &) {}
-void CPortalWnd::DoConnectTimeout() { HandleConnectTimeout(); }
-void CPortalWnd::HandleConnectTimeout() {}
-QString CPortalWnd::FindHTMLPage(const QString &url) { return url; }
-void CPortalWnd::installHandler(CPageHandler *) {}
+#include "core/BrowserWidget.h"
+#include "core/PageHandler.h"
+#include "core/PageNames.h"
+#include "core/WizardContext.h"
+#include "data/InternalData.h"
+#include "pages/OutcomePages.h"
+
+#include <QMessageBox>
+
+namespace {
+// The browser's own error pages and a page script's history step.
+const QString kOldErrorPage = QStringLiteral("shdoclc.dll");
+const QString kNewErrorPage = QStringLiteral("ieframe.dll");
+const QString kHistoryStep = QStringLiteral("history.go");
+
+enum DialogResult { Finished = 1, Cancelled = 2, Failed = 3, QuitWithError10 = 5 };
+} // namespace
+
+void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
+    using namespace PageNames;
+    StopTimeoutMonitor();
+    if (url.contains(kOldErrorPage)) {
+        bCancel = true;
+        done(Failed);
+        return;
+    }
+    if (url.contains(kNewErrorPage))
+        return;
+    if (url.contains(kHistoryStep)) {
+        // Stepping back after a failed mail hand-off or a refused form starts
+        // that page afresh.
+        if (mpInternalData->getEmailStatus() == 2 || mpInternalData->getValidationStatus() != 0) {
+            mpInternalData->setEmailStatus(0);
+            mpInternalData->setValidationStatus(0);
+            mpContext->createVarInputFile();
+        }
+        return;
+    }
+
+    const QString name = getPageName(url);
+    if (same(name, CancelPage)) {
+        // Decided before the box: its nested loop keeps the page running.
+        bCancel = true;
+        const QMessageBox::StandardButton answer = QMessageBox::warning(
+            this, tr("Pellomar", "IDS_CAPTION"),
+            tr("Registration has not been completed. Are you sure you wish to cancel?",
+               "IDS_VERIFYCANCEL"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer == QMessageBox::Yes) {
+            done(Cancelled);
+            mClosing = true;
+        }
+        return;
+    }
+    if (same(name, QuitPage)) {
+        bCancel = true;
+        const int errorNum = mpInternalData->getErrorNum();
+        done(errorNum == 10 ? QuitWithError10 : errorNum == 12 ? Failed : Finished);
+        return;
+    }
+    if (same(name, PrintPage)) {
+        bCancel = true;
+        mpBrowserWidget->print();
+        return;
+    }
+    if (same(name, FailurePage)) {
+        bCancel = true;
+        done(Failed);
+        return;
+    }
+    if (same(name, RunNowPage) || same(name, CancelWithoutAskingPage)) {
+        bCancel = true;
+        done(Cancelled);
+        return;
+    }
+
+    if (mpCurrentPage) {
+        mpCurrentPage->processBeforeNavigate(url, bCancel);
+        // A navigation the handler started may already have replaced it.
+        mpContext->switchToNextPage(mpCurrentPage);
+    }
+    mpContext->createVarInputFile();
+    // Also when the handler cancelled: a refused web navigation still times out.
+    if (url.compare(mpInternalData->getEregURL(), Qt::CaseInsensitive) == 0 || !isLocalUrl(url))
+        StartTimeoutMonitor();
+}
+
+void CPortalWnd::OnDocumentComplete(QString url) {
+    if (!isLocalUrl(url))
+        StopTimeoutMonitor();
+    if (url.contains(kOldErrorPage)) {
+        mpContext->loadPageWithPlaceHolder(PageNames::ConnectPage, this);
+        return;
+    }
+    if (mpCurrentPage) {
+        mpCurrentPage->setContentController(mpBrowserWidget->createContentController());
+        mpCurrentPage->processDocComplete(url);
+    }
+    mCurrentUrl = url;
+    activateWindow();
+}
+
+void CPortalWnd::OnBrowserNavigateError(QString url, int Status, bool &bCancel) {
+    Q_UNUSED(bCancel);
+    StopTimeoutMonitor();
+    if (mpInternalData->getDebugEreg())
+        mpContext->writeDebugFile(
+            QStringLiteral("Error %1 in CPortalWnd::OnBrowserNavigateError() from\n").arg(Status) +
+            url);
+
+    if (getPageName(mCurrentUrl) == PageNames::ConnectPage) {
+        // The connection page itself failed: show it again, without a probe.
+        mpContext->loadPage(PageNames::ConnectPage, this);
+        installHandler(new CConnectPage);
+        return;
+    }
+    if (mpContext->testConnectivity()) {
+        mpInternalData->setErrorNum(Status);
+        mpInternalData->setSubError(QString());
+        mpContext->loadPage(PageNames::ProcessingErrorPage, this);
+        if (mpCurrentPage)
+            installHandler(new CWZProcessingErrorPage);
+        else
+            done(Failed);
+        return;
+    }
+    mpContext->loadPage(PageNames::ConnectPage, this);
+    installHandler(new CConnectPage);
+}
+
+void CPortalWnd::DoConnectTimeout() {
+    HandleConnectTimeout();
+}
+
+void CPortalWnd::HandleConnectTimeout() {
+    StopTimeoutMonitor();
+    const QString name = FindHTMLPage(mCurrentUrl);
+    if (name != PageNames::ConnectPage)
+        mpInternalData->setConnectFailPage(name);
+    mpContext->loadPage(PageNames::TimeoutPage, this);
+    installHandler(new CWZTimeoutPage);
+}
+
+QString CPortalWnd::FindHTMLPage(const QString &url) {
+    using namespace PageNames;
+    // Order matters: a place-holder URL names the place-holder first.
+    static const QString *const table[] = {&RegVolPage,
+                                           &CountryPage,
+                                           &UserInfoPage,
+                                           &ConfirmPage,
+                                           &RegConfirmedPage,
+                                           &SavedRegPage,
+                                           &ConnectPage,
+                                           &ConnectLivePage,
+                                           &PlaceHolderPage,
+                                           &QuitPage,
+                                           &PrintPage,
+                                           &RunNowPage,
+                                           &CancelPage,
+                                           &CancelWithoutAskingPage,
+                                           &BackPage,
+                                           &SendEmailPage,
+                                           &PrintRequestFormPage,
+                                           &ProcessingErrorPage,
+                                           &TimeoutPage};
+    for (const QString *name : table) {
+        if (url.contains(*name, Qt::CaseInsensitive))
+            return *name;
+    }
+    return url;
+}
+
+void CPortalWnd::installHandler(CPageHandler *handler) {
+    // Called after the load, so it lands on whichever handler the load's own
+    // before-navigate event left current: the window's choice stays.
+    if (mpCurrentPage) {
+        mpCurrentPage->mpNextPage = handler;
+        mpContext->switchToNextPage(mpCurrentPage);
+    } else {
+        handler->mpCPortalWnd = this;
+        mpCurrentPage = handler;
+    }
+}

@@ -151,6 +151,10 @@ CWzWebPage::~CWzWebPage() {
         disconnect(frame, nullptr, this, nullptr);
         CHtmlPageState::keepFrame(frame);
     }
+    // Nor the replies of loads still open, which WebKit aborts as it goes.
+    const auto replies = networkAccessManager()->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : replies)
+        disconnect(reply, nullptr, this, nullptr);
 }
 
 void CWzWebPage::setNavigateText(const QString &text) {

@@ -2,7 +2,9 @@
  * drives every export with awkward arguments. The values that arrive are read
  * back by tst_hostattributes; here the point is the C view of the interface:
  * the header compiles as C, the symbols resolve, and no call crashes or
- * leaks (run under the sanitizers). */
+ * leaks (run under the sanitizers). Given the fixtures folder as well, it
+ * also runs the wizard on fixture pages and checks the results the pages
+ * choose. */
 /* mmap and MAP_ANONYMOUS are POSIX and BSD, not C11. */
 #define _DEFAULT_SOURCE
 #include <wzreg.h>
@@ -179,17 +181,39 @@ static void awkwardArguments(WZHandle h) {
     pSetParentPID(h, 0x7fffffff);
 }
 
-static void runModes(WZHandle h) {
-    /* Without the wizard runner every run reports failure. */
+/* A folder path as a heap UTF-16 text (the fixture paths are ASCII). */
+static char16_t *widenPath(const char *base, const char *tail) {
+    size_t n = strlen(base), m = strlen(tail), i;
+    char16_t *text = malloc((n + m + 1) * sizeof *text);
+    if (!text)
+        abort();
+    for (i = 0; i < n; ++i)
+        text[i] = (unsigned char)base[i];
+    for (i = 0; i < m; ++i)
+        text[n + i] = (unsigned char)tail[i];
+    text[n + m] = 0;
+    return text;
+}
+
+/* Whole runs on fixture pages that end the run themselves: the start page
+ * navigates to the quit page (result 0) or to the page that cancels without
+ * asking (result 3). Every run mode shows the same pages. */
+static void runModes(WZHandle h, const char *fixtures) {
     static const int regTypes[] = {0, 1, 7, -1};
+    char16_t *quit = widenPath(fixtures, "/runner/quit/en-US");
+    char16_t *cancel = widenPath(fixtures, "/runner/cancel/en-US");
     size_t i;
+    pSetResourceLocation(h, quit, -1);
     for (i = 0; i < sizeof regTypes / sizeof regTypes[0]; ++i) {
         pSetRegisterInfo(h, u"", regTypes[i], u"", 0);
-        CHECK(pVoluntaryRegistration(h) == 1);
+        CHECK(pVoluntaryRegistration(h) == 0);
     }
     pResetAttributes(h);
-    CHECK(pVoluntaryRegistration(h) == 1);
-    CHECK(pVoluntaryRegistration(h) == 1);
+    pSetResourceLocation(h, cancel, -1);
+    free(quit);
+    free(cancel);
+    CHECK(pVoluntaryRegistration(h) == 3);
+    CHECK(pVoluntaryRegistration(h) == 3);
 }
 
 int main(int argc, char **argv) {
@@ -197,8 +221,8 @@ int main(int argc, char **argv) {
     WZHandle h, other;
     int i;
 
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s <path of libwzreg.so>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        fprintf(stderr, "usage: %s <path of libwzreg.so> [<fixtures folder>]\n", argv[0]);
         return 2;
     }
     lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -231,7 +255,8 @@ int main(int argc, char **argv) {
     if (h && other) {
         awkwardArguments(h);
         textsAtTheirLimit(h);
-        runModes(h);
+        if (argc == 3)
+            runModes(h, argv[2]);
         awkwardArguments(other);
         pResetAttributes(h);
         awkwardArguments(h);

@@ -95,7 +95,8 @@ inline ServicePage readPage(const QByteArray &html) {
     return result;
 }
 
-// A form package as a run with these values posts it.
+// A form package as a run with these values posts it; the system texts are
+// those of the documents' made-up machine (DocumentTestSupport.h).
 inline Fields package(const QString &sessionId) {
     return {{"packetver", "slim"},
             {"ver", "wz07"},
@@ -108,9 +109,9 @@ inline Fields package(const QString &sessionId) {
             {"reltype", "F"},
             {"reqtype", "4"},
             {"userid", ""},
-            {"osname", "Undetermined"},
-            {"osversion", "Undetermined"},
-            {"systemtype", "Undetermined"}};
+            {"osname", "Windows XP Professional x64 Edition"},
+            {"osversion", "5.1.2600 Service Pack 3"},
+            {"systemtype", "Example \"Q9\" CPU @ 2.40GHz"}};
 }
 
 // The run's values of that package, session_ID aside.

@@ -66,22 +66,24 @@ if(NOT source_header STREQUAL installed_header)
 endif()
 expect_file(${stage}${BINDIR}/wzhost)
 
-# Every file of every language folder, below the shared data folder, and
-# the translations the build compiled for it.
+# Every file of every language folder the build assembled, below the
+# shared data folder.
 set(shared "${stage}${DATADIR}/Morvane Shared/Vorn")
-file(GLOB entries LIST_DIRECTORIES true ${SOURCE_DIR}/resources/*)
+file(GLOB entries LIST_DIRECTORIES true ${BUILD_DIR}/resources/*)
 set(locales "")
 foreach(entry IN LISTS entries)
   if(IS_DIRECTORY ${entry}/Webdepot)
     cmake_path(GET entry FILENAME locale)
     list(APPEND locales ${locale})
     file(GLOB_RECURSE files RELATIVE ${entry} ${entry}/*)
-    file(GLOB built RELATIVE ${BUILD_DIR}/resources/${locale} ${BUILD_DIR}/resources/${locale}/*.qm)
-    foreach(file IN LISTS files built)
+    foreach(file IN LISTS files)
       expect_file("${shared}/${locale}/${file}")
     endforeach()
   endif()
 endforeach()
+if(NOT locales)
+  fail("the build assembled no language folder in ${BUILD_DIR}/resources")
+endif()
 message(STATUS "installed language folders: ${locales}")
 
 # The pages the hosts run: the installed English folder (when there is one)

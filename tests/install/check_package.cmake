@@ -1,7 +1,8 @@
-# Packs the build with `cpack -G DEB` and checks the package: its files, the
-# libraries it depends on, its shlibs file and its ldconfig trigger.
+# Packs the build with `cpack -G DEB` and checks the package: its files (with
+# the pages and translations of every language folder the build assembled),
+# the packages it depends on, its shlibs file and its ldconfig trigger.
 #
-# cmake -DBUILD_DIR= -DSOURCE_DIR= -DWORK= -DPREFIX= -DLIBDIR= -DINCLUDEDIR= -DBINDIR=
+# cmake -DBUILD_DIR= -DWORK= -DPREFIX= -DLIBDIR= -DINCLUDEDIR= -DBINDIR=
 #       -DDATADIR= -DVERSION= -DSOVERSION= -P check_package.cmake
 
 function(run)
@@ -43,14 +44,17 @@ foreach(file IN ITEMS ${LIBDIR}/libwzreg.so.${VERSION} "${LIBDIR}/libwzreg.so.${
   endif()
 endforeach()
 
-file(GLOB entries LIST_DIRECTORIES true ${SOURCE_DIR}/resources/*)
+file(GLOB entries LIST_DIRECTORIES true ${BUILD_DIR}/resources/*)
 foreach(entry IN LISTS entries)
   if(IS_DIRECTORY ${entry}/Webdepot)
     cmake_path(GET entry FILENAME locale)
-    string(FIND "${listing}" " .${DATADIR}/Morvane Shared/Vorn/${locale}/Webdepot/" at)
-    if(at LESS 0)
-      message(FATAL_ERROR "the package lacks the pages of ${locale}:\n${listing}")
-    endif()
+    file(GLOB translations RELATIVE ${entry} ${entry}/*.qm)
+    foreach(file IN ITEMS Webdepot/ LISTS translations)
+      string(FIND "${listing}" " .${DATADIR}/Morvane Shared/Vorn/${locale}/${file}" at)
+      if(at LESS 0)
+        message(FATAL_ERROR "the package lacks ${locale}/${file}:\n${listing}")
+      endif()
+    endforeach()
   endif()
 endforeach()
 

@@ -1,0 +1,402 @@
+#include <QtTest>
+
+#include "FakeContentController.h"
+#include "MessageBoxAnswerer.h"
+#include "WindowFixture.h"
+#include "pages/OutcomePages.h"
+
+#include <QTextStream>
+#include <typeinfo>
+
+namespace {
+template <typename T> QString classOf() {
+    return QString::fromLatin1(typeid(T).name());
+}
+QString classOf(const CPageHandler *handler) {
+    return handler ? QString::fromLatin1(typeid(*handler).name()) : QStringLiteral("none");
+}
+} // namespace
+
+// How the window routes the browser's events: over the fake browser, with a
+// recording handler standing in for the page handlers.
+class TestRouting : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { WZProbeEnvironment::resetAll(); }
+
+    void beforeNavigate_data() {
+        QTest::addColumn<QString>("url"); // {W}: the pages' folder
+        QTest::addColumn<int>("errorNum");
+        QTest::addColumn<int>("emailStatus");
+        QTest::addColumn<int>("validationStatus");
+        QTest::addColumn<bool>("handlerCancels");
+        QTest::addColumn<int>("answer"); // button for the cancel box
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("finished"); // -1: the wizard stays
+        QTest::addColumn<bool>("handlerAsked");
+        QTest::addColumn<bool>("scriptWritten");
+        QTest::addColumn<bool>("timeout");
+        QTest::addColumn<int>("prints");
+        QTest::addColumn<int>("emailAfter");
+        QTest::addColumn<int>("validationAfter");
+
+        const int none = QMessageBox::NoButton;
+        const int yes = QMessageBox::Yes;
+        const int no = QMessageBox::No;
+        const QString w = "file:///{W}";
+        // clang-format off
+        QTest::newRow("cancel, answered Yes") << w + "WZcancel.html" << 0 << 0 << 0 << false << yes << true << 2 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("cancel, answered No") << w + "WZcancel.html" << 0 << 0 << 0 << false << no << true << -1 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("cancel in other case") << w + "wzCANCEL.html?p=P" << 0 << 0 << 0 << false << yes << true << 2 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("quit, error 0") << w + "WZQuit.html?p=P" << 0 << 0 << 0 << false << none << true << 1 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("quit, error 10") << w + "WZQuit.html" << 10 << 0 << 0 << false << none << true << 5 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("quit, error 12") << w + "WZQuit.html" << 12 << 0 << 0 << false << none << true << 3 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("quit, error 11") << w + "WZQuit.html" << 11 << 0 << 0 << false << none << true << 1 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("quit in lower case") << w + "wzquit.html" << 0 << 0 << 0 << false << none << true << 1 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("quit through the place-holder") << w + "WZPlaceHolder.html?page=WZQuit.html" << 10 << 0 << 0 << false << none << true << 5 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("print") << w + "WZPrint.html" << 0 << 0 << 0 << false << none << true << -1 << false << false << false << 1 << 0 << 0;
+        QTest::newRow("failure") << w + "WZFailure.html" << 0 << 0 << 0 << false << none << true << 3 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("run now") << w + "WZRunNow.html" << 0 << 0 << 0 << false << none << true << 2 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("cancel without asking") << w + "WZcancelWithoutAsking.html" << 0 << 0 << 0 << false << none << true << 2 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("old error page") << "res://shdoclc.dll/navcancl.htm" << 0 << 0 << 0 << false << none << true << 3 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("old error page is searched with case") << "res://SHDOCLC.DLL/navcancl.htm" << 0 << 0 << 0 << false << none << false << -1 << true << true << false << 0 << 0 << 0;
+        QTest::newRow("new error page: nothing, not even a time-out") << "res://ieframe.dll/dnserror.htm#http://127.0.0.1/" << 0 << 0 << 0 << false << none << false << -1 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("history step after a failed mail") << "javascript:history.go(-1)" << 0 << 2 << 0 << false << none << false << -1 << false << true << false << 0 << 0 << 0;
+        QTest::newRow("history step after a refused form") << "javascript:history.go(-1)" << 0 << 1 << 3 << false << none << false << -1 << false << true << false << 0 << 0 << 0;
+        QTest::newRow("history step with nothing to clear") << "javascript:history.go(-1)" << 0 << 1 << 0 << false << none << false << -1 << false << false << false << 0 << 1 << 0;
+        QTest::newRow("local page") << w + "WZConfirm.html?p=P" << 0 << 0 << 0 << false << none << false << -1 << true << true << false << 0 << 0 << 0;
+        QTest::newRow("page without a name") << w + "WZPage2.html?p=P" << 0 << 0 << 0 << false << none << false << -1 << true << true << false << 0 << 0 << 0;
+        QTest::newRow("web page") << "http://127.0.0.1:9/form" << 0 << 0 << 0 << false << none << false << -1 << true << true << true << 0 << 0 << 0;
+        QTest::newRow("web page in capitals") << "HTTPS://127.0.0.1:9/FORM" << 0 << 0 << 0 << false << none << false << -1 << true << true << true << 0 << 0 << 0;
+        QTest::newRow("web page the handler cancelled") << "https://127.0.0.1:9/form" << 0 << 0 << 0 << true << none << true << -1 << true << true << true << 0 << 0 << 0;
+        QTest::newRow("web address in a local page's query") << w + "WZConfirm.html?u=http://x" << 0 << 0 << 0 << false << none << false << -1 << true << true << true << 0 << 0 << 0;
+        // clang-format on
+    }
+    void beforeNavigate() {
+        QFETCH(QString, url);
+        QFETCH(int, answer);
+        QFETCH(bool, handlerCancels);
+        WindowFixture f;
+        url.replace("{W}", QDir::toNativeSeparators(f.webdepot()));
+        QFETCH(int, errorNum);
+        QFETCH(int, emailStatus);
+        QFETCH(int, validationStatus);
+        f.record()->setErrorNum(errorNum);
+        f.record()->setEmailStatus(emailStatus);
+        f.record()->setValidationStatus(validationStatus);
+        RecordingHandler *handler = f.makeCurrent("A");
+        handler->onBefore = [handlerCancels](const QString &, bool &cancel) {
+            if (handlerCancels)
+                cancel = true;
+        };
+        f.window->StartTimeoutMonitor(); // every before-navigate stops it first
+        QSignalSpy finishedSpy(f.window, &QDialog::finished);
+        MessageBoxAnswerer boxes;
+        if (answer != QMessageBox::NoButton)
+            boxes.answers = {QMessageBox::StandardButton(answer)};
+
+        const bool cancelled = f.browser->beforeNavigate(url);
+
+        QTEST(cancelled, "cancel");
+        QFETCH(int, finished);
+        QCOMPARE(finishedSpy.isEmpty() ? -1 : finishedSpy.first().first().toInt(), finished);
+        QCOMPARE(f.window->mClosing, finished != -1);
+        QCOMPARE(boxes.seen.size(), answer != QMessageBox::NoButton ? 1 : 0);
+        QFETCH(bool, handlerAsked);
+        QCOMPARE(f.log.calls, handlerAsked ? QStringList{"A before " + url} : QStringList{});
+        QTEST(QFile::exists(f.scriptPath()), "scriptWritten");
+        QTEST(f.window->mQTimer.isActive(), "timeout");
+        QTEST(f.browser->printCount, "prints");
+        QTEST(f.record()->getEmailStatus(), "emailAfter");
+        QTEST(f.record()->getValidationStatus(), "validationAfter");
+        QCOMPARE(f.window->mpCurrentPage, static_cast<CPageHandler *>(handler));
+    }
+
+    void cancelBoxAsksTheUser() {
+        WindowFixture f;
+        MessageBoxAnswerer boxes;
+        boxes.answers = {QMessageBox::No};
+        f.browser->beforeNavigate(f.page("WZcancel.html"));
+        QCOMPARE(boxes.seen.size(), 1);
+        const MessageBoxAnswerer::Box box = boxes.seen.first();
+        QCOMPARE(box.title, QStringLiteral("Pellomar"));
+        QCOMPARE(box.text, QStringLiteral("Registration has not been completed. Are you sure you "
+                                          "wish to cancel?"));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.defaultButton, QMessageBox::Yes);
+        QCOMPARE(box.parent, static_cast<QWidget *>(f.window));
+    }
+
+    void appointedHandlerTakesOver() {
+        WindowFixture f;
+        const int controllers = FakeContentController::liveCount();
+        RecordingHandler *a = f.makeCurrent("A");
+        a->setContentController(f.browser->createContentController());
+        auto *b = new RecordingHandler("B", &f.log);
+        a->onBefore = [a, b](const QString &, bool &) { a->mpNextPage = b; };
+        f.browser->beforeNavigate(f.page("WZConfirm.html"));
+        QCOMPARE(f.window->mpCurrentPage, static_cast<CPageHandler *>(b));
+        QCOMPARE(b->mpCPortalWnd, f.window);
+        QCOMPARE(f.log.calls, (QStringList{"A before " + f.page("WZConfirm.html"), "A deleted"}));
+        QCOMPARE(FakeContentController::liveCount(), controllers);
+    }
+
+    void withoutHandlerTheScriptIsStillWritten() {
+        WindowFixture f;
+        f.browser->beforeNavigate("http://127.0.0.1:9/x");
+        QVERIFY(QFile::exists(f.scriptPath()));
+        QVERIFY(f.window->mQTimer.isActive());
+        QVERIFY(!f.window->mpCurrentPage);
+    }
+
+    void handlerLoadingAPageIsReplacedInsideTheLoad() {
+        // A appoints B and loads a page as its last act; the load's own
+        // before-navigate event reaches A, and the window switches to B and
+        // deletes A before the load returns.
+        WindowFixture f;
+        RecordingHandler *a = f.makeCurrent("A");
+        auto *b = new RecordingHandler("B", &f.log);
+        const QString first = f.page("WZCountryPage.html");
+        const QString loaded = f.page("WZConfirm.html");
+        a->appointAndLoadOn(first, b, "WZConfirm.html");
+        f.browser->beforeNavigate(first);
+        QCOMPARE(f.log.calls,
+                 (QStringList{"A before " + first, "A before " + loaded, "A deleted"}));
+        QCOMPARE(f.window->mpCurrentPage, static_cast<CPageHandler *>(b));
+        QCOMPARE(f.browser->navigations, QStringList{loaded});
+    }
+
+    void documentComplete_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("timeoutAfter");
+        QTest::newRow("local page keeps the time-out")
+            << "file:///r/Webdepot/WZConfirm.html" << true;
+        QTest::newRow("web page stops it") << "https://127.0.0.1:9/reply" << false;
+        QTest::newRow("frame of a web page stops it") << "http://127.0.0.1:9/frame.html" << false;
+    }
+    void documentComplete() {
+        QFETCH(QString, url);
+        WindowFixture f;
+        RecordingHandler *a = f.makeCurrent("A");
+        f.browser->page()->values["WZForm/prodlang"] = "de";
+        QString seen;
+        a->onComplete = [a, &seen](const QString &) {
+            seen = a->mpContentController ? a->mpContentController->getValue("WZForm", "prodlang")
+                                          : QStringLiteral("no controller");
+        };
+        f.window->StartTimeoutMonitor();
+        f.browser->complete(url);
+        QCOMPARE(f.log.calls, QStringList{"A complete " + url});
+        QCOMPARE(seen, QStringLiteral("de"));
+        QCOMPARE(f.window->mCurrentUrl, url);
+        QTEST(f.window->mQTimer.isActive(), "timeoutAfter");
+    }
+
+    void everyLoadGetsAFreshController() {
+        WindowFixture f;
+        const int controllers = FakeContentController::liveCount();
+        RecordingHandler *a = f.makeCurrent("A");
+        f.browser->complete(f.page("WZConfirm.html"));
+        IContentController *first = a->mpContentController;
+        f.browser->complete(f.page("WZConfirm.html"));
+        QVERIFY(a->mpContentController && a->mpContentController != first);
+        QCOMPARE(FakeContentController::liveCount(), controllers + 1);
+    }
+
+    void documentCompleteWithoutHandler() {
+        WindowFixture f;
+        f.browser->complete(f.page("WZConfirm.html"));
+        QCOMPARE(f.window->mCurrentUrl, f.page("WZConfirm.html"));
+    }
+
+    void oldErrorPageLoadedShowsTheConnectionPage() {
+        WindowFixture f;
+        RecordingHandler *a = f.makeCurrent("A");
+        f.browser->raiseBeforeNavigate = false;
+        f.window->mCurrentUrl = f.page("WZConfirm.html");
+        f.browser->complete("res://shdoclc.dll/dnserror.htm");
+        QCOMPARE(f.browser->navigations, QStringList{f.page("WZConnect.html")});
+        QVERIFY(f.log.calls.isEmpty());
+        QVERIFY(!a->mpContentController);
+        QCOMPARE(f.window->mCurrentUrl, f.page("WZConfirm.html"));
+        QCOMPARE(f.window->mpCurrentPage, static_cast<CPageHandler *>(a));
+    }
+
+    void navigationError_data() {
+        QTest::addColumn<QString>("current"); // page name of mCurrentUrl
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<bool>("withHandler");
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("handlerClass");
+        QTest::addColumn<int>("finished");
+        QTest::addColumn<bool>("probed");
+        const QString connect = classOf<CConnectPage>();
+        const QString error = classOf<CWZProcessingErrorPage>();
+        // clang-format off
+        QTest::newRow("on the connection page: no probe") << "WZConnect.html" << true << true << "WZConnect.html" << connect << -1 << false;
+        QTest::newRow("on the connection page without handler") << "WZConnect.html" << true << false << "WZConnect.html" << connect << -1 << false;
+        QTest::newRow("connection page in other case is probed") << "wzconnect.html" << false << true << "WZConnect.html" << connect << -1 << true;
+        QTest::newRow("reachable with a handler") << "WZConfirm.html" << true << true << "WZProcessingError.html" << error << -1 << true;
+        QTest::newRow("reachable without a handler") << "WZConfirm.html" << true << false << "WZProcessingError.html" << "none" << 3 << true;
+        QTest::newRow("unreachable with a handler") << "WZConfirm.html" << false << true << "WZConnect.html" << connect << -1 << true;
+        QTest::newRow("unreachable without a handler") << "WZConfirm.html" << false << false << "WZConnect.html" << connect << -1 << true;
+        // clang-format on
+    }
+    void navigationError() {
+        QFETCH(QString, current);
+        QFETCH(bool, reachable);
+        QFETCH(bool, withHandler);
+        QFETCH(QString, loaded);
+        QFETCH(QString, handlerClass);
+        QFETCH(int, finished);
+        QFETCH(bool, probed);
+        WindowFixture f;
+        if (reachable)
+            f.goOnline();
+        f.browser->raiseBeforeNavigate = false;
+        f.window->mCurrentUrl = f.page(current);
+        if (withHandler)
+            f.makeCurrent("A");
+        f.record()->setErrorNum(7);
+        f.record()->setSubError("sub");
+        f.window->StartTimeoutMonitor();
+        QSignalSpy finishedSpy(f.window, &QDialog::finished);
+        const int readsBefore = f.interfaceReads;
+
+        QVERIFY(!f.browser->navigateError("https://127.0.0.1:9/post", 404));
+
+        QCOMPARE(f.browser->navigations, QStringList{f.page(loaded)});
+        QCOMPARE(classOf(f.window->mpCurrentPage), handlerClass);
+        if (f.window->mpCurrentPage)
+            QCOMPARE(f.window->mpCurrentPage->mpCPortalWnd, f.window);
+        QCOMPARE(f.log.calls, withHandler ? QStringList{"A deleted"} : QStringList{});
+        QCOMPARE(finishedSpy.isEmpty() ? -1 : finishedSpy.first().first().toInt(), finished);
+        QCOMPARE(f.interfaceReads > readsBefore, probed);
+        const bool processingError = loaded == "WZProcessingError.html";
+        QCOMPARE(f.record()->getErrorNum(), processingError ? 404 : 7);
+        QCOMPARE(f.record()->getSubError(), processingError ? QString() : QStringLiteral("sub"));
+        QVERIFY(!f.window->mQTimer.isActive());
+    }
+
+    void windowsHandlerStaysAfterTheLoadSwitchedHandlers() {
+        // The load of the connection page reaches the current handler, which
+        // appoints a handler of its own; the window's choice goes on top.
+        WindowFixture f;
+        RecordingHandler *a = f.makeCurrent("A");
+        auto *x = new RecordingHandler("X", &f.log);
+        a->onBefore = [a, x](const QString &, bool &) { a->mpNextPage = x; };
+        f.window->mCurrentUrl = f.page("WZConfirm.html");
+        f.browser->navigateError("https://127.0.0.1:9/post", 500);
+        QCOMPARE(classOf(f.window->mpCurrentPage), classOf<CConnectPage>());
+        QCOMPARE(f.log.calls,
+                 (QStringList{"A before " + f.page("WZConnect.html"), "A deleted", "X deleted"}));
+    }
+
+    void navigationErrorWritesTheDebugFile() {
+        WindowFixture f;
+        f.browser->raiseBeforeNavigate = false;
+        f.record()->setDebugEreg(true);
+        f.browser->navigateError("https://127.0.0.1:9/post?a=%41", -2146697211);
+        QFile file(f.dataFolder() + "WZDebugEreg.html");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTextStream stream(&file);
+        stream.setCodec("UTF-16");
+        QCOMPARE(stream.readAll(),
+                 QStringLiteral("Error -2146697211 in CPortalWnd::OnBrowserNavigateError() from\n"
+                                "https://127.0.0.1:9/post?a=%41"));
+    }
+
+    void noDebugFileUnlessAsked() {
+        WindowFixture f;
+        f.browser->raiseBeforeNavigate = false;
+        f.browser->navigateError("https://127.0.0.1:9/post", 404);
+        QVERIFY(!QFile::exists(f.dataFolder() + "WZDebugEreg.html"));
+    }
+
+    void connectTimeout_data() {
+        QTest::addColumn<QString>("current");  // {W}: the pages' folder
+        QTest::addColumn<QString>("failPage"); // "before": left as it was
+        QTest::newRow("server page without a name") << "https://127.0.0.1:9/servlet?s=1"
+                                                    << "https://127.0.0.1:9/servlet?s=1";
+        QTest::newRow("local page") << "file:///{W}WZConfirm.html?p=P"
+                                    << "WZConfirm.html";
+        QTest::newRow("name in other case: the table's spelling") << "file:///{W}wzconfirm.html"
+                                                                  << "WZConfirm.html";
+        QTest::newRow("place-holder comes first in the table")
+            << "file:///{W}WZPlaceHolder.html?page=WZQuit.html"
+            << "WZPlaceHolder.html";
+        QTest::newRow("connection page stores nothing") << "file:///{W}WZConnect.html?p=P"
+                                                        << "before";
+        QTest::newRow("connection page in other case neither") << "file:///{W}wzconnect.html"
+                                                               << "before";
+        QTest::newRow("nothing loaded yet") << ""
+                                            << "";
+    }
+    void connectTimeout() {
+        QFETCH(QString, current);
+        QFETCH(QString, failPage);
+        WindowFixture f;
+        current.replace("{W}", QDir::toNativeSeparators(f.webdepot()));
+        f.browser->raiseBeforeNavigate = false;
+        f.window->mCurrentUrl = current;
+        f.record()->setConnectFailPage("before");
+        f.makeCurrent("A");
+        f.window->StartTimeoutMonitor();
+        f.window->DoConnectTimeout();
+        QCOMPARE(f.record()->getConnectFailPage(), failPage);
+        QCOMPARE(f.browser->navigations, QStringList{f.page("WZTimeout.html")});
+        QCOMPARE(classOf(f.window->mpCurrentPage), classOf<CWZTimeoutPage>());
+        QVERIFY(!f.window->mQTimer.isActive());
+    }
+
+    void cancelledWebNavigationTimesOut() {
+        WindowFixture f;
+        f.record()->setTimeOutSeconds("1");
+        RecordingHandler *a = f.makeCurrent("A");
+        a->onBefore = [](const QString &, bool &cancel) { cancel = true; };
+        f.window->mCurrentUrl = f.page("WZConfirm.html");
+        QVERIFY(f.browser->beforeNavigate("https://127.0.0.1:9/post"));
+        QCOMPARE(f.window->mQTimer.interval(), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(classOf(f.window->mpCurrentPage), classOf<CWZTimeoutPage>(),
+                                  5000);
+        QCOMPARE(f.record()->getConnectFailPage(), QStringLiteral("WZConfirm.html"));
+        QCOMPARE(f.browser->navigations.last(), f.page("WZTimeout.html"));
+    }
+
+    void findHtmlPage_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no known name: the URL") << "https://127.0.0.1/x?y=1"
+                                                << "https://127.0.0.1/x?y=1";
+        QTest::newRow("start page") << "file:///r/WZRegVol.html?p=1"
+                                    << "WZRegVol.html";
+        QTest::newRow("any case, table spelling") << "FILE:///R/WZUSERINFO.HTML"
+                                                  << "WZUserInfo.html";
+        QTest::newRow("earlier table row wins")
+            << "file:///r/WZTimeout.html?back=WZCountryPage.html"
+            << "WZCountryPage.html";
+        QTest::newRow("place-holder before the reserved page")
+            << "file:///r/WZPlaceHolder.html?page=WZQuit.html"
+            << "WZPlaceHolder.html";
+        QTest::newRow("live connection page is its own name") << "file:///t/WZConnectLive.html?p=x"
+                                                              << "WZConnectLive.html";
+        QTest::newRow("cancel page") << "file:///r/WZcancel.html"
+                                     << "WZcancel.html";
+        QTest::newRow("cancel without asking") << "file:///r/WZcancelWithoutAsking.html"
+                                               << "WZcancelWithoutAsking.html";
+        QTest::newRow("contact page is not in the table") << "file:///r/WZContactMorvane.html"
+                                                          << "file:///r/WZContactMorvane.html";
+        QTest::newRow("inside a longer name") << "file:///r/XWZBack.htmlx"
+                                              << "WZBack.html";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void findHtmlPage() {
+        QFETCH(QString, url);
+        QTEST(CPortalWnd::FindHTMLPage(url), "name");
+    }
+};
+
+QTEST_MAIN(TestRouting)
+#include "tst_routing.moc"

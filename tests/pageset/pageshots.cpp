@@ -1,0 +1,147 @@
+// Renders every page of every language at the wizard window's minimum size
+// into PNG files, with generated scripts of the scenario that fits the page
+// and the fields filled as the handlers fill them. Also draws the window
+// icon at the sizes a desktop shows it, enlarged so each pixel can be seen.
+//
+//   wzpageshots <output folder> [resource root]
+
+#include "PageSetBrowser.h"
+#include "PageSetRun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+#include <QWebFrame>
+
+namespace {
+
+struct Shot {
+    QString page;
+    PageScenario scenario;
+    bool online;
+    QString suffix;
+    int emailStatus;
+};
+
+QList<Shot> shots() {
+    const auto us = PageScenario::UsIndividual;
+    const auto jp = PageScenario::JapaneseBusiness;
+    return {
+        {"WZRegVol.html", us, true, "", 0},
+        {"WZRegVol.html", us, false, "-offline", 0},
+        {"WZCountryPage.html", us, false, "", 0},
+        {"WZCountryPage.html", jp, false, "-jp", 0},
+        {"WZUserInfo.html", us, false, "", 0},
+        {"WZUserInfo.html", jp, false, "-jp", 0},
+        {"WZConfirm.html", us, false, "", 0},
+        {"WZConfirm.html", jp, false, "-jp", 1},
+        {"WZConfirm.html", us, false, "-mailfailed", 2},
+        {"WZContactMorvane.html", us, false, "", 0},
+        {"WZConnect.html", us, false, "", 0},
+        {"WZRegConfirmed.html", us, true, "", 0},
+        {"WZProcessingError.html", PageScenario::ProcessingError, true, "", 0},
+        {"WZTimeout.html", us, true, "", 0},
+        {"WZPlaceHolder.html", us, false, "", 0},
+    };
+}
+
+bool saveIconSheet(const QString &iconPath, const QString &out) {
+    const QIcon icon(iconPath);
+    const QList<int> sizes = {16, 24, 32, 48, 64, 128, 256};
+    const int zoom = 4;
+    QImage sheet(1000, 290 + 48 * zoom + 20, QImage::Format_ARGB32);
+    sheet.fill(QColor(0xe8, 0xec, 0xef));
+    QPainter p(&sheet);
+    int x = 10;
+    for (int size : sizes) {
+        const QPixmap pm = icon.pixmap(size, size);
+        p.drawPixmap(x, 10, pm);
+        x += size + 12;
+    }
+    // Small sizes enlarged without smoothing, as they reach the screen.
+    x = 10;
+    for (int size : {16, 24, 32, 48}) {
+        const QImage small = icon.pixmap(size, size).toImage();
+        p.drawImage(QRect(x, 290, size * zoom, size * zoom), small);
+        x += size * zoom + 16;
+    }
+    p.end();
+    return sheet.save(out);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: wzpageshots <output folder> [resource root]\n";
+        return 2;
+    }
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    const QString root =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : CPageSetRun::sourceResourceRoot();
+    QDir().mkpath(outDir);
+    int failures = 0;
+    {
+        CPageSetBrowser browser;
+        int number = 0;
+        for (const QString &language : CPageSetRun::languageFolders()) {
+            number = 0;
+            for (const Shot &shot : shots()) {
+                CPageSetRun run(language, shot.scenario, root);
+                run.setOnline(shot.online);
+                if (shot.page == QLatin1String("WZRegConfirmed.html")) {
+                    run.data().setSurveyText(language == QLatin1String("de-DE")
+                                                 ? QStringLiteral("Zur Umfrage (5 Minuten)")
+                                                 : QStringLiteral("Take the survey (5 minutes)"));
+                    run.data().setSurveyUrl(QStringLiteral("https://survey.morvane.com/pellomar"));
+                }
+                run.data().setEmailStatus(shot.emailStatus);
+                run.writeScripts();
+                const QString url = shot.page == QLatin1String("WZPlaceHolder.html")
+                                        ? run.placeHolderUrl(QStringLiteral("WZQuit.html"))
+                                        : run.pageUrl(shot.page);
+                QTextStream err(stderr);
+                if (!browser.load(url)) {
+                    err << "not loaded: " << language << " " << shot.page << "\n";
+                    ++failures;
+                    continue;
+                }
+                run.fillLikeHandler(shot.page, *browser.controller());
+                for (const QString &m : browser.page().messages) {
+                    err << language << " " << shot.page << ": " << m << "\n";
+                    ++failures;
+                }
+                const QString name =
+                    QStringLiteral("%1_%2_%3%4.png")
+                        .arg(language)
+                        .arg(++number, 2, 10, QLatin1Char('0'))
+                        .arg(QString(shot.page).remove(QStringLiteral(".html")), shot.suffix);
+                if (!browser.grab().save(outDir + QLatin1Char('/') + name))
+                    ++failures;
+                // Long pages once more in full, to look at what lies below the fold.
+                QWebPage &page = browser.page();
+                const int height = page.mainFrame()->contentsSize().height();
+                if (height > CPageSetBrowser::kHeight) {
+                    QDir().mkpath(outDir + QStringLiteral("/full"));
+                    page.setViewportSize(QSize(CPageSetBrowser::kWidth, height));
+                    QImage full(CPageSetBrowser::kWidth, height, QImage::Format_ARGB32);
+                    full.fill(Qt::white);
+                    QPainter painter(&full);
+                    page.mainFrame()->render(&painter);
+                    painter.end();
+                    full.save(outDir + QStringLiteral("/full/") + name);
+                    page.setViewportSize(QSize(CPageSetBrowser::kWidth, CPageSetBrowser::kHeight));
+                }
+            }
+        }
+    }
+    if (!saveIconSheet(root + QStringLiteral("/en-US/Webdepot/LTU.png"),
+                       outDir + QStringLiteral("/icon-sizes.png")))
+        ++failures;
+    return failures == 0 ? 0 : 1;
+}
