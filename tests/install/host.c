@@ -60,5 +60,8 @@ int main(int argc, char **argv) {
     result = WZVoluntaryRegistration(h);
     WZReleaseInstance(h);
     printf("host: result %d\n", result);
+    /* Out before the exit handlers: a leak check among them ends the process
+     * without flushing. */
+    fflush(stdout);
     return 0;
 }
