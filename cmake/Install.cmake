@@ -46,22 +46,28 @@ if(TARGET wzhost)
 endif()
 
 # The pages go where the wizard looks when the host names no resource
-# folder: the shared folder below the first system-wide data folder, which
-# is <prefix>/share for the usual prefix /usr/local.
+# folder: the shared folder below a system-wide data folder, which is
+# <prefix>/share for the usual prefixes /usr/local and /usr.
 set(WZ_SHARED_RESOURCE_DIR "${CMAKE_INSTALL_DATADIR}/Morvane Shared/Vorn")
-set(WZ_FIRST_SYSTEM_DATA_DIR "/usr/local/share")
+set(WZ_SYSTEM_DATA_DIRS "/usr/local/share:/usr/share")
 if(DEFINED ENV{XDG_DATA_DIRS} AND NOT "$ENV{XDG_DATA_DIRS}" STREQUAL "")
-  string(REPLACE ":" ";" WZ_XDG_DATA_DIRS "$ENV{XDG_DATA_DIRS}")
-  list(GET WZ_XDG_DATA_DIRS 0 WZ_FIRST_SYSTEM_DATA_DIR)
+  set(WZ_SYSTEM_DATA_DIRS "$ENV{XDG_DATA_DIRS}")
 endif()
-cmake_path(NORMAL_PATH WZ_FIRST_SYSTEM_DATA_DIR)
+string(REPLACE ":" ";" WZ_XDG_DATA_DIRS "${WZ_SYSTEM_DATA_DIRS}")
 cmake_path(NORMAL_PATH CMAKE_INSTALL_FULL_DATADIR OUTPUT_VARIABLE WZ_FULL_DATADIR)
-string(REGEX REPLACE "/$" "" WZ_FIRST_SYSTEM_DATA_DIR "${WZ_FIRST_SYSTEM_DATA_DIR}")
 string(REGEX REPLACE "/$" "" WZ_FULL_DATADIR "${WZ_FULL_DATADIR}")
-if(NOT WZ_FULL_DATADIR STREQUAL WZ_FIRST_SYSTEM_DATA_DIR)
+set(WZ_DATADIR_LISTED OFF)
+foreach(dir IN LISTS WZ_XDG_DATA_DIRS)
+  cmake_path(NORMAL_PATH dir)
+  string(REGEX REPLACE "/$" "" dir "${dir}")
+  if(dir STREQUAL WZ_FULL_DATADIR)
+    set(WZ_DATADIR_LISTED ON)
+  endif()
+endforeach()
+if(NOT WZ_DATADIR_LISTED)
   message(STATUS "wzreg: the pages install to ${WZ_FULL_DATADIR}/Morvane Shared/Vorn; an installed "
-    "host finds them without naming a resource folder only when XDG_DATA_DIRS begins with "
-    "${WZ_FULL_DATADIR} (now ${WZ_FIRST_SYSTEM_DATA_DIR})")
+    "host finds them without naming a resource folder only when XDG_DATA_DIRS lists "
+    "${WZ_FULL_DATADIR} (now ${WZ_SYSTEM_DATA_DIRS})")
 endif()
 
 # The language folders as the build assembled them (resources/): the pages

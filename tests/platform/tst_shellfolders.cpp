@@ -4,8 +4,9 @@
 #include "platform/PlatformShellFolders.h"
 
 // The shared folder the installed pages go to: the first system-wide data
-// folder of XDG_DATA_DIRS, read afresh on each call, and the language folder
-// below it that the wizard takes when the host names no resource folder.
+// folder of XDG_DATA_DIRS that holds the maker's folder, else the first one,
+// read afresh on each call, and the language folder below it that the wizard
+// takes when the host names no resource folder.
 class TstShellFolders : public QObject {
     Q_OBJECT
 
@@ -34,7 +35,7 @@ private slots:
         setOrUnset("XDG_DATA_HOME", mHadDataHome ? QFile::decodeName(mOldDataHome) : QString());
     }
 
-    void commonFolderIsTheFirstSystemDataFolder_data() {
+    void commonFolderAmongTheSystemDataFolders_data() {
         QTest::addColumn<QString>("dataDirs");
         QTest::addColumn<QString>("expected");
         const QString a = mTmp.filePath("a"), b = mTmp.filePath("b");
@@ -46,10 +47,13 @@ private slots:
         QTest::newRow("the user's own data folder skipped") << own + ":" + b << b;
         QTest::newRow("unset: the usual first one") << QString() << "/usr/local/share";
         QTest::newRow("empty: the usual first one") << "" << "/usr/local/share";
+        QTest::newRow("the first that holds the maker's folder")
+            << a + ":" + mTmp.filePath("withShared") << mTmp.filePath("withShared");
     }
 
-    void commonFolderIsTheFirstSystemDataFolder() {
+    void commonFolderAmongTheSystemDataFolders() {
         QFETCH(QString, dataDirs);
+        QVERIFY(QDir().mkpath(mTmp.filePath("withShared/Morvane Shared")));
         setOrUnset("XDG_DATA_HOME", mTmp.filePath("home"));
         setOrUnset("XDG_DATA_DIRS", dataDirs);
         QString folder = "unchanged";
@@ -58,29 +62,31 @@ private slots:
     }
 
     // Where an installed host, naming no resource folder, finds its pages.
-    void defaultResourceFolderBelowTheFirstDataFolder_data() {
+    void defaultResourceFolderBelowTheDataFolders_data() {
         QTest::addColumn<QString>("pagesBelow");
         QTest::addColumn<QString>("expected");
         const QString first = mTmp.filePath("first"), second = mTmp.filePath("second");
         const QString appDir = QCoreApplication::applicationDirPath();
         QTest::newRow("pages below the first entry")
             << first << first + "/Morvane Shared/Vorn/de-DE";
-        QTest::newRow("pages only below the second entry: the host's folder")
-            << second << appDir;
+        QTest::newRow("pages only below the second entry")
+            << second << second + "/Morvane Shared/Vorn/de-DE";
+        QTest::newRow("no pages below any entry: the host's folder") << QString() << appDir;
     }
 
-    void defaultResourceFolderBelowTheFirstDataFolder() {
+    void defaultResourceFolderBelowTheDataFolders() {
         QFETCH(QString, pagesBelow);
         const QString first = mTmp.filePath("first"), second = mTmp.filePath("second");
-        const QString language = pagesBelow + "/Morvane Shared/Vorn/de-DE";
-        QVERIFY(QDir().mkpath(language + "/Webdepot"));
+        if (!pagesBelow.isEmpty())
+            QVERIFY(QDir().mkpath(pagesBelow + "/Morvane Shared/Vorn/de-DE/Webdepot"));
         setOrUnset("XDG_DATA_HOME", mTmp.filePath("home"));
         setOrUnset("XDG_DATA_DIRS", first + ":" + second);
 
         CWizardContext context;
         context.setLocale("de_DE");
         context.setResourceFolder(QString());
-        QDir(pagesBelow).removeRecursively();
+        if (!pagesBelow.isEmpty())
+            QDir(pagesBelow).removeRecursively();
 
         QTEST(context.getResourceFolder(), "expected");
         QCOMPARE(context.getLocale(), QStringLiteral("de_DE"));
