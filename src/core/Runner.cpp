@@ -139,7 +139,11 @@ int RunAuthorizationWizard(const CHostAttributes *attributes) {
     record->setNavigationType(8);
     std::unique_ptr<CPageHandler> startHandler(new CBeginVoluntaryPage);
 
-    if (record->hasDisplayThisPageOnly()) {
+    // The forced page is a page of the resource folder: a name that walks out
+    // of it through a path is ignored, as if the data file named none.
+    const QString forced = record->getDisplayThisPageOnly();
+    if (record->hasDisplayThisPageOnly() && !forced.contains(QLatin1Char('/')) &&
+        !forced.contains(QLatin1Char('\\'))) {
         startPath = PageNames::WebDepot + record->getDisplayThisPageOnly();
         startHandler.reset(createPageHandler(record->getDisplayThisPageOnly()));
     }

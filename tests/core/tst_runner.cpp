@@ -297,6 +297,23 @@ private slots:
         QCOMPARE(s.navigationType, 8);
     }
 
+    void forcedStartPageOutsideThePages_data() {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("parent folder") << "../WZUserInfo.html";
+        QTest::newRow("sub-folder") << "en-US/WZUserInfo.html";
+        QTest::newRow("absolute path") << "/etc/WZUserInfo.html";
+        QTest::newRow("backslash") << "..\\WZUserInfo.html";
+    }
+    void forcedStartPageOutsideThePages() {
+        QFETCH(QString, page);
+        const QString data = newDataFolder();
+        writeDataFile(data, "en_USRegData.ini", {{"displaythispageonly", page}});
+        Seen s;
+        QCOMPARE(run(host(resources("stay"), data), &s), 0);
+        QCOMPARE(s.handler, classOf<CBeginVoluntaryPage>());
+        QVERIFY2(s.url.contains("/Webdepot/WZRegVol.html?p="), qPrintable(s.url));
+    }
+
     void betaModeStartsWithPageType1() {
         const QString data = newDataFolder();
         writeDataFile(data, "en_USRegData.ini", {{"betamode", "y"}});
