@@ -66,7 +66,7 @@ void FlowTest::configureHost(WizardHost &host, const QString &dataFolder, const 
     host.setProductInfo(QStringLiteral("Pellomar"), QStringLiteral("PEL"), locale,
                         QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("0"),
                         QLatin1Char('F'));
-    host.setResourceLocation(WizardHost::languageFolder(QStringLiteral("en-US")));
+    host.setResourceLocation(WizardHost::languageFolder(QString(locale).replace('_', '-')));
     host.setRegDataPath(dataFolder);
 }
 

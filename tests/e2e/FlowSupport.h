@@ -44,7 +44,8 @@ public:
     explicit FlowTest(const FlowSurroundings &surroundings) : mSurroundings(surroundings) {}
 
     // The product every flow registers: "Pellomar", code "PEL", release
-    // 9.1.0, a final release, English; the host knows the user's name.
+    // 9.1.0, a final release, in the locale's language folder (English
+    // unless told otherwise); the host knows the user's name.
     static void configureHost(WizardHost &host, const QString &dataFolder,
                               const QString &locale = QStringLiteral("en_US"));
     // The data file of that product in a data folder, and its "User Data" group.

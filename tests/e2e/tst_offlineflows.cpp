@@ -384,13 +384,38 @@ private slots:
         WZ_RUN_ENDED_WITH(r, 3);
     }
 
+    void cancelAskedThenConfirmed_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("no");
+        QTest::newRow("English")
+            << "en_US"
+            << "Pellomar"
+            << "Registration has not been completed. Are you sure you wish to cancel?"
+            << "Yes"
+            << "No";
+        QTest::newRow("German")
+            << "de_DE"
+            << "Pellomar-Registrierung"
+            << "Die Registrierung ist noch nicht abgeschlossen. Möchten Sie sie wirklich abbrechen?"
+            << "Ja"
+            << "Nein";
+    }
     // Cancel asks first: No keeps the wizard on its page, Yes ends the run
     // with 3. Escape never closes the window, on the page or on the window.
     void cancelAskedThenConfirmed() {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        QFETCH(QString, question);
+        QFETCH(QString, yes);
+        QFETCH(QString, no);
         goOffline();
         FlowRun r;
         PageDriver &d = r.d;
         WizardHost &host = r.host;
+        configureHost(host, r.data.path(), locale);
         r.run([&] {
             WZ_DRIVE(d, startOffline(d));
             d.step("escape");
@@ -404,14 +429,12 @@ private slots:
             WZ_DRIVE(d, d.clickLink("WZcancel.html"));
             PageDriver::MessageBoxRecord box;
             WZ_DRIVE(d, d.waitForMessageBox(&box));
-            WZ_VERIFY(d, box.title == "Pellomar");
-            WZ_VERIFY(d,
-                      box.text ==
-                          "Registration has not been completed. Are you sure you wish to cancel?");
-            WZ_VERIFY(d, box.pressed == "No");
+            WZ_COMPARE(d, box.title, title);
+            WZ_COMPARE(d, box.text, question);
+            WZ_COMPARE(d, box.pressed, no);
             QTest::qWait(100);
             WZ_VERIFY(d, host.window() && host.window()->isVisible());
-            WZ_VERIFY(d, d.pagesSeen() == QStringList({"WZRegVol.html", "WZCountryPage.html"}));
+            WZ_COMPARE(d, d.pagesSeen(), QStringList({"WZRegVol.html", "WZCountryPage.html"}));
             // The page still works after the refused cancel.
             WZ_DRIVE(d, d.choose("country", "DE"));
 
@@ -419,7 +442,7 @@ private slots:
             d.answerNextMessageBox(QMessageBox::Yes);
             WZ_DRIVE(d, d.clickLink("WZcancel.html"));
             WZ_DRIVE(d, d.waitForMessageBox(&box));
-            WZ_VERIFY(d, box.pressed == "Yes");
+            WZ_COMPARE(d, box.pressed, yes);
             WZ_VERIFY(d, host.waitForEnd());
         });
         WZ_RUN_ENDED_WITH(r, 3);

@@ -152,14 +152,17 @@ private slots:
         QTest::newRow("connection dropped, port closed") << 0 << "800c0008";
     }
     // The service fails the post itself: with the network still there the
-    // processing-error page shows the browser's status as the error number.
+    // processing-error page shows the browser's status as the error number,
+    // and its "Try again" reaches the service, back again, to succeed.
     void serviceFails() {
         QFETCH(int, step);
         QFETCH(QString, errorText);
         WZ_REQUIRE_ONLINE();
         ServiceRun r;
         FakeRegService &service = r.service;
-        service.setScenario({step ? FakeRegStep::httpStatus(step) : FakeRegStep::refuse()});
+        service.setScenario({step ? FakeRegStep::httpStatus(step) : FakeRegStep::refuse(),
+                             FakeRegStep::successPage("A-1", "U-1", QString(), {})});
+        service.expectPackage(runPackage());
         PageDriver &d = r.d;
         WizardHost &host = r.host;
         r.run([&] {
@@ -167,11 +170,15 @@ private slots:
             d.step("processing error");
             WZ_DRIVE(d, d.waitForPage("WZProcessingError.html"));
             WZ_COMPARE(d, d.shownText(".code"), errorText);
-            WZ_DRIVE(d, cancelRun(d, host));
+            d.step("retry");
+            WZ_VERIFY(d, service.resumeListening());
+            WZ_DRIVE(d, d.clickMatching("button[data-action=online]"));
+            finishOnSuccessPage(d, host);
         });
-        WZ_RUN_ENDED_WITH(r, 3);
-        QCOMPARE(urlsOf(service), QStringList(startPageName()));
+        WZ_RUN_ENDED_WITH(r, 0);
+        QCOMPARE(urlsOf(service), QStringList({startPageName(), startPageName()}));
         QCOMPARE(service.faults(), QStringList());
+        QCOMPARE(readUserData(r.data.path()).value("assetid"), QStringLiteral("A-1"));
     }
 
     // The data file's time-out of 2 seconds while the service stays silent:
