@@ -67,6 +67,7 @@ class TestThroughService : public QObject {
     Q_OBJECT
     QTimer mSafety; // no dialog of the probe may wait for a person
     int mStuckDialogs = 0;
+    QPointer<QDialog> mSeenDialog;
 
     // The certificate the service shows, and whether the run trusts the
     // test authority.
@@ -96,11 +97,16 @@ class TestThroughService : public QObject {
 private slots:
     void initTestCase() {
         mSafety.setInterval(5000);
+        // Stuck is a dialog still up at the next tick: one that is only
+        // passing when a tick comes must not be closed under the probe.
         connect(&mSafety, &QTimer::timeout, this, [this] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (dialog && dialog == mSeenDialog) {
                 ++mStuckDialogs;
                 dialog->reject();
+                dialog = nullptr;
             }
+            mSeenDialog = dialog;
         });
         mSafety.start();
     }
