@@ -148,46 +148,62 @@ void Figures::coldStartAndMemory(const BenchSettings &settings, Report &report) 
 
     const QString plainFolder = settings.base + QStringLiteral("/plain/");
     QDir().mkpath(plainFolder);
-    QStringList plainUrls, realUrls;
-    qint64 startPageBytes = 0;
-    for (const QString &page : kWalkPages) {
-        const qint64 bytes = QFileInfo(webdepot + page).size();
-        if (page == kWalkPages.first())
-            startPageBytes = bytes;
-        QFile file(plainFolder + page);
+    const auto writePlain = [&](const QString &name, qint64 bytes) {
+        QFile file(plainFolder + name);
         if (!file.open(QIODevice::WriteOnly) || file.write(plainPage(bytes)) != bytes) {
             report.addProblem(QStringLiteral("cannot write the plain page ") + file.fileName());
-            return;
+            return QString();
         }
-        plainUrls << QUrl::fromLocalFile(file.fileName()).toString();
+        return QUrl::fromLocalFile(file.fileName()).toString();
+    };
+    QStringList plainUrls, realUrls;
+    for (const QString &page : kWalkPages) {
+        plainUrls << writePlain(page, QFileInfo(webdepot + page).size());
         realUrls << pageSet.pageUrl(page);
     }
+    // "The same size" read as everything the start page loads.
+    qint64 startPageBytes = QFileInfo(webdepot + kWalkPages.first()).size();
+    qint64 withFiles = startPageBytes;
+    for (const QString &file :
+         {webdepot + "wizard.css", webdepot + "wizard.js", webdepot + "LTU.png",
+          pageSet.tempFolder() + "wzeregconfdata.js", pageSet.tempFolder() + "wzthinpackage.js"})
+        withFiles += QFileInfo(file).size();
+    const QString largePlainUrl = writePlain(QStringLiteral("large.html"), withFiles);
+    if (plainUrls.contains(QString()) || largePlainUrl.isEmpty())
+        return;
 
     ChildRunner children(settings, report);
 
     Variant barePlain = bareVariant("bare QtWebKit, plain page of the same size", {plainUrls[0]});
+    Variant bareLarge =
+        bareVariant("bare QtWebKit, plain page as large as it with its files", {largePlainUrl});
     Variant bareReal = bareVariant("bare QtWebKit, the real start page", {realUrls[0]});
     Variant wizard = wizardVariant("wizard, WZVoluntaryRegistration", settings.languageDir, 0);
-    children.rounds({&barePlain, &bareReal, &wizard}, settings.runs);
+    children.rounds({&barePlain, &bareLarge, &bareReal, &wizard}, settings.runs);
 
     Figure cold;
     cold.id = QStringLiteral("cold_start");
     cold.title = QStringLiteral("1 cold start: QApplication (or the host's call) to the first "
                                 "page's load finished, one process each");
     cold.rows = {named(barePlain.time, barePlain.name, "ms"),
+                 named(bareLarge.time, bareLarge.name, "ms"),
                  named(bareReal.time, bareReal.name + " (style, script, image, scripts)", "ms"),
                  named(wizard.time, wizard.name + " to start page complete", "ms")};
-    cold.goals = {ratio("wizard / bare plain page, medians", wizard.time, barePlain.time, 1.5)};
-    cold.notes
-        << QStringLiteral("plain page: %1 bytes, as many as WZRegVol.html").arg(startPageBytes)
-        << QStringLiteral("wizard / bare real start page, medians: %1x")
-               .arg(wizard.time.median() / bareReal.time.median(), 0, 'f', 2)
-        << QStringLiteral("moments, median ms from the start: bare plain page: ") +
-               barePlain.phaseText()
-        << QStringLiteral("bare real start page: ") + bareReal.phaseText()
-        << QStringLiteral("wizard: ") + wizard.phaseText()
-        << QStringLiteral("the wizard's run probes a port on loopback once (its wait "
-                          "dialog shows), proxy settings come from GIO's memory backend");
+    cold.goals = {ratio("wizard / bare, plain page of the same size, medians", wizard.time,
+                        barePlain.time, 1.5),
+                  ratio("wizard / bare, plain page as large with its files", wizard.time,
+                        bareLarge.time, 1.5),
+                  ratio("wizard / bare, the same start page", wizard.time, bareReal.time, 1.5)};
+    cold.notes << QStringLiteral("plain pages: %1 bytes as WZRegVol.html, %2 bytes as it with its "
+                                 "stylesheet, script, image and generated scripts")
+                      .arg(startPageBytes)
+                      .arg(withFiles)
+               << QStringLiteral("moments, median ms from the start: bare plain page: ") +
+                      barePlain.phaseText()
+               << QStringLiteral("bare real start page: ") + bareReal.phaseText()
+               << QStringLiteral("wizard: ") + wizard.phaseText()
+               << QStringLiteral("the wizard's run probes a port on loopback once (its wait "
+                                 "dialog shows), proxy settings come from GIO's memory backend");
     report.add(cold);
 
     const int walkRounds = std::max(1, settings.runs / 4);
@@ -206,11 +222,13 @@ void Figures::coldStartAndMemory(const BenchSettings &settings, Report &report) 
                    named(bareWalkPlain.memory, bareWalkPlain.name, "MB"),
                    named(bareWalkReal.memory, bareWalkReal.name, "MB"),
                    named(wizardWalk.memory, wizardWalk.name, "MB")};
-    memory.goals = {ratio("wizard walk / bare plain pages, medians", wizardWalk.memory,
-                          bareWalkPlain.memory, 1.3)};
-    memory.notes << QStringLiteral("start page only, wizard / bare plain page: %1x")
+    memory.goals = {
+        ratio("wizard walk / bare, plain pages of the same sizes, medians", wizardWalk.memory,
+              bareWalkPlain.memory, 1.3),
+        ratio("wizard walk / bare, the same 5 pages", wizardWalk.memory, bareWalkReal.memory, 1.3)};
+    memory.notes << QStringLiteral("start page only: wizard / bare plain page %1x, wizard / bare "
+                                   "real start page %2x")
                         .arg(wizard.memory.median() / barePlain.memory.median(), 0, 'f', 2)
-                 << QStringLiteral("walk, wizard / bare real pages: %1x")
-                        .arg(wizardWalk.memory.median() / bareWalkReal.memory.median(), 0, 'f', 2);
+                        .arg(wizard.memory.median() / bareReal.memory.median(), 0, 'f', 2);
     report.add(memory);
 }

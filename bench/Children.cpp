@@ -242,5 +242,20 @@ QJsonObject Children::spawn(const QString &program, const QStringList &arguments
                  QStringLiteral("the child printed no result (exit %1): %2")
                      .arg(child.exitCode())
                      .arg(QString::fromLocal8Bit(child.readAllStandardError().right(2000)))}};
+    // A child that measured well but then crashed, or that a sanitizer
+    // stopped at exit, still counts as failed.
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        QJsonObject failed = result;
+        failed.insert("ok", false);
+        if (failed.value("problem").toString().isEmpty())
+            failed.insert("problem", QStringLiteral("the child ended with %1 %2: %3")
+                                         .arg(child.exitStatus() == QProcess::NormalExit
+                                                  ? QStringLiteral("exit code")
+                                                  : QStringLiteral("a crash, code"))
+                                         .arg(child.exitCode())
+                                         .arg(QString::fromLocal8Bit(
+                                             child.readAllStandardError().right(2000))));
+        return failed;
+    }
     return result;
 }

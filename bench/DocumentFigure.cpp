@@ -2,7 +2,10 @@
 // on a record filled as a customer's is.
 #include "Figures.h"
 
+#include "PageSetBrowser.h"
 #include "PageSetRun.h"
+
+#include "core/ContentController.h"
 
 #include "core/WizardContext.h"
 #include "data/InternalData.h"
@@ -67,12 +70,21 @@ void Figures::documents(const BenchSettings &settings, Report &report) {
             file.setFileTime(stamp, QFileDevice::FileModificationTime);
     };
     const QString page = servicePage();
+    // A save within the second of the last one, of the same values, has
+    // nothing new to write.
+    int saves = 0;
+    const auto changeCity = [&] {
+        data.setCity(++saves % 2 ? QStringLiteral("Portland") : QStringLiteral("Salem"));
+    };
 
     Figure f;
     f.id = QStringLiteral("documents");
-    f.title = QStringLiteral("5 data file and document writers, per call");
+    f.title = QStringLiteral("5 data file, document writers and page fields, per call");
     f.rows = {
-        timed("data file save (saveRegData)", calls, [&] { data.saveRegData(); }),
+        timed(
+            "data file save, a value changed (saveRegData)", calls, [&] { data.saveRegData(); },
+            changeCity),
+        timed("data file save, nothing changed", calls, [&] { data.saveRegData(); }),
         timed(
             "data file load, file changed (loadSavedRegData)", calls,
             [&] { data.loadSavedRegData(); }, touch),
@@ -91,5 +103,29 @@ void Figures::documents(const BenchSettings &settings, Report &report) {
     };
     f.notes << QStringLiteral("US customer record; the script writer's probe answers from its "
                               "cache (a port on loopback)");
+
+    // What a page handler's every field costs: the content controller on the
+    // real customer-information page, as the window hands it over.
+    CPageSetBrowser browser;
+    QString problem;
+    if (!browser.loadRun(run, QStringLiteral("WZUserInfo.html"), &problem)) {
+        report.addProblem(QStringLiteral("documents: ") + problem);
+    } else {
+        const std::unique_ptr<IContentController> page = browser.controller();
+        const QString form = QStringLiteral("WZForm");
+        f.rows += {
+            timed("page field read (getValue)", calls,
+                  [&] { page->getValue(form, QStringLiteral("city"), 0); }),
+            timed("page field write (setValue)", calls,
+                  [&] {
+                      page->setValue(form, QStringLiteral("city"), QStringLiteral("Portland"), 0);
+                  }),
+            timed("page list read (getSelect, states)", calls,
+                  [&] { page->getSelect(form, QStringLiteral("state"), nullptr, nullptr); }),
+            timed("page list write (setSelect, states)", calls,
+                  [&] { page->setSelect(form, QStringLiteral("state"), QStringLiteral("OR")); }),
+        };
+        f.notes << QStringLiteral("page fields: WZUserInfo.html of the real page set, shown");
+    }
     report.add(f);
 }

@@ -17,7 +17,7 @@ namespace {
 
 struct ProbeRun {
     Series time;
-    long internetSockets = 0;
+    long tcpSockets = 0;
     long allSockets = 0;
     int dialogs = 0;
     bool online = false;
@@ -41,7 +41,7 @@ ProbeRun measure(int calls, bool fixedTable) {
         context.testConnectivity();
         run.cached = context.getConnectivity() == 1 && !context.isLastTestFailed();
 
-        const long internetBefore = SocketCount::internet();
+        const long tcpBefore = SocketCount::tcp();
         const long allBefore = SocketCount::all();
         DialogCounter dialogs;
         bool online = true;
@@ -54,7 +54,7 @@ ProbeRun measure(int calls, bool fixedTable) {
         }
         run.online = online;
         run.dialogs = dialogs.shown;
-        run.internetSockets = SocketCount::internet() - internetBefore;
+        run.tcpSockets = SocketCount::tcp() - tcpBefore;
         run.allSockets = SocketCount::all() - allBefore;
     }
     WZProbeEnvironment::resetAll();
@@ -78,16 +78,16 @@ void Figures::probeCache(const BenchSettings &settings, Report &report) {
     f.goals = {Goal{"median per call, this machine's interfaces", machine.time.median(), 50, "us"},
                Goal{"sockets opened per call (any kind)", double(machine.allSockets) / calls, 0,
                     "sockets"},
-               Goal{"internet sockets opened", double(machine.internetSockets), 0, "sockets"},
+               Goal{"TCP sockets opened", double(machine.tcpSockets), 0, "sockets"},
                Goal{"dialogs shown", double(machine.dialogs + fixed.dialogs), 0, "dialogs"}};
     for (const ProbeRun *r : {&machine, &fixed})
-        f.notes << QStringLiteral("%1: answer %2%3, %4 sockets in %5 calls (%6 internet), %7 "
+        f.notes << QStringLiteral("%1: answer %2%3, %4 sockets in %5 calls (%6 TCP), %7 "
                                   "dialogs")
                        .arg(r->time.name, r->online ? "online" : "offline",
                             r->cached ? QString() : QStringLiteral(" (NOT from the cache)"))
                        .arg(r->allSockets)
                        .arg(calls)
-                       .arg(r->internetSockets)
+                       .arg(r->tcpSockets)
                        .arg(r->dialogs);
     if (!machine.cached)
         f.notes << QStringLiteral("no interface of this machine is up, so the probe never ran "

@@ -5,7 +5,7 @@
 #include <sys/socket.h>
 
 namespace {
-std::atomic<long> internetSockets{0};
+std::atomic<long> tcpSockets{0};
 std::atomic<long> allSockets{0};
 } // namespace
 
@@ -15,13 +15,13 @@ extern "C" __attribute__((visibility("default"))) int socket(int domain, int typ
     using Real = int (*)(int, int, int);
     static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "socket"));
     ++allSockets;
-    if (domain == AF_INET || domain == AF_INET6)
-        ++internetSockets;
+    if ((domain == AF_INET || domain == AF_INET6) && (type & 0xf) == SOCK_STREAM)
+        ++tcpSockets;
     return real(domain, type, protocol);
 }
 
-long SocketCount::internet() {
-    return internetSockets.load();
+long SocketCount::tcp() {
+    return tcpSockets.load();
 }
 
 long SocketCount::all() {

@@ -59,7 +59,7 @@ void Figures::navigationWork(const BenchSettings &settings, Report &report) {
         clock.attach(window);
         walk = std::make_unique<OfflineWalk>(window, cycles, &clock);
         dialogs = std::make_unique<DialogCounter>();
-        socketsAtStart = SocketCount::internet();
+        socketsAtStart = SocketCount::tcp();
     });
 
     WZHandle host = WZCreateInstance();
@@ -105,9 +105,12 @@ void Figures::navigationWork(const BenchSettings &settings, Report &report) {
     f.notes << QStringLiteral("%1 cycles start - country - customer information - confirmation "
                               "- contact and back, then Finish")
                    .arg(cycles)
-            << QStringLiteral("dialogs shown during the walk: %1; internet sockets opened: %2")
+            << QStringLiteral("dialogs shown during the walk: %1; TCP sockets opened: %2")
                    .arg(dialogs ? dialogs->shown : -1)
-                   .arg(SocketCount::internet() - socketsAtStart);
+                   .arg(SocketCount::tcp() - socketsAtStart);
+    f.notes << QStringLiteral("the confirmation page saves the data file on every visit; at the "
+                              "walk's pace most visits fall in the second of the last save and "
+                              "write nothing new, while a person's visit pays one save (figure 5)");
     if (!machineHasInterfaceUp())
         f.notes << QStringLiteral("no interface of this machine is up: the probe answered "
                                   "\"offline\" at once, not from its cache");
