@@ -76,6 +76,8 @@ void CWizardContext::reset() {
     mNoMarketingQuestion = false;
     mConnectivity = -1;
     mInterfaceFlags.clear();
+    mAnyInterfaceUp = false;
+    mInterfaceGeneration = 0;
 }
 
 void CWizardContext::getProductInfo(QString &code, QString &rel1, QString &rel2,

@@ -43,13 +43,23 @@ QString storedKey(const QSettings &settings, const QString &key) {
 
 // Writes a key once: spellings in another letter case, which loading would
 // have read in its place, go, so the file holds one line a hand edit can change.
-void writeOnce(QSettings &settings, const QString &key, const QVariant &value) {
-    const QStringList keys = settings.childKeys();
+// keys are the group's keys before the save: no two keys a save writes are
+// the same but for case, so one write never adds a spelling another removes.
+// (Asking the settings for them at every key made a save cost milliseconds.)
+// A key that already holds the value, in no other spelling, is left alone:
+// settings with nothing set are not written, and every write waits for the
+// disk (the start page stores its choice on each visit, mostly unchanged).
+void writeOnce(QSettings &settings, const QStringList &keys, const QString &key,
+               const QVariant &value) {
+    bool otherSpellings = false;
     for (const QString &candidate : keys) {
-        if (candidate != key && candidate.compare(key, Qt::CaseInsensitive) == 0)
+        if (candidate != key && candidate.compare(key, Qt::CaseInsensitive) == 0) {
             settings.remove(candidate);
+            otherSpellings = true;
+        }
     }
-    settings.setValue(key, value);
+    if (otherSpellings || settings.value(key) != value)
+        settings.setValue(key, value);
 }
 
 // Qt's INI reader turns an unquoted value with commas, as a hand-edited
@@ -216,26 +226,27 @@ void CInternalData::saveRegData() {
     };
     Settings settings = open(mDataFilePath);
     settings->beginGroup(mSettingsGroup);
+    const QStringList keys = settings->childKeys();
     for (const auto &t : texts)
-        writeOnce(*settings, QLatin1String(t.key), t.value);
-    writeOnce(*settings, QStringLiteral("date"),
+        writeOnce(*settings, keys, QLatin1String(t.key), t.value);
+    writeOnce(*settings, keys, QStringLiteral("date"),
               QDateTime::currentDateTime().toString(Qt::TextDate));
-    writeOnce(*settings, QStringLiteral("emailcheck"),
+    writeOnce(*settings, keys, QStringLiteral("emailcheck"),
               emailcheck ? QStringLiteral("y") : QStringLiteral("n"));
-    writeOnce(*settings, QStringLiteral("assetid"), assetid);
-    writeOnce(*settings, QStringLiteral("userid"), userid);
+    writeOnce(*settings, keys, QStringLiteral("assetid"), assetid);
+    writeOnce(*settings, keys, QStringLiteral("userid"), userid);
     // A flag that is off writes nothing, so a key already there stays.
     const QString yes = QStringLiteral("y");
     if (betamode)
-        writeOnce(*settings, QStringLiteral("betamode"), yes);
+        writeOnce(*settings, keys, QStringLiteral("betamode"), yes);
     if (debugereg)
-        writeOnce(*settings, QStringLiteral("debugereg"), yes);
+        writeOnce(*settings, keys, QStringLiteral("debugereg"), yes);
     if (benchmark == 1)
-        writeOnce(*settings, QStringLiteral("benchmark"), yes);
+        writeOnce(*settings, keys, QStringLiteral("benchmark"), yes);
     if (hasEregURL())
-        writeOnce(*settings, QStringLiteral("EregURL"), getEregURL());
+        writeOnce(*settings, keys, QStringLiteral("EregURL"), getEregURL());
     if (hasTimeOut())
-        writeOnce(*settings, QStringLiteral("TimeOut"), QString::number(TimeOut / 1000));
+        writeOnce(*settings, keys, QStringLiteral("TimeOut"), QString::number(TimeOut / 1000));
     settings->endGroup();
 }
 
@@ -289,7 +300,7 @@ bool CInternalData::writeSetting(const QString &group, const QString &key, const
     if (!settings)
         return false;
     settings->beginGroup(group);
-    writeOnce(*settings, key, value);
+    writeOnce(*settings, settings->childKeys(), key, value);
     settings->endGroup();
     return true;
 }
