@@ -168,11 +168,13 @@ public:
 
     // --- Data file (RegDataFile.cpp) ---
     // Every operation opens the file anew and closes it before it returns.
+    // The writers answer false when the file was not written (another writer
+    // holds it, no room, no right); the old file then stays as it was.
     void initDataFilePath();
     void loadSavedRegData();
     void loadRegData(const QString &group);
     void loadOverrideSettings(const QString &group);
-    void saveRegData();
+    bool saveRegData();
     bool isBetaDataFile(const QString &path);
     bool reloadRegData();
     bool setVolNoShow(const QString &text);

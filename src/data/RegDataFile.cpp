@@ -2,17 +2,24 @@
 #include "data/IniValueText.h"
 #include "data/InternalData.h"
 
+#include <QDataStream>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryFile>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
 
 const QString kUserDataGroup = QStringLiteral("User Data");
 const qint64 kAbandonedLockMs = 2000;
+// How long a save waits for another writer before it gives up.
+const int kOtherWriterWaitMs = 2000;
 
 // The customer keys in the order saving writes them, with the text a load
 // gives when the key is missing.
@@ -23,6 +30,17 @@ struct CustomerKey {
 };
 
 using Settings = std::unique_ptr<QSettings>;
+
+// Qt writes through a save file and a lock file, so a save cut short leaves
+// the previous file whole. A writer killed right after creating the lock
+// leaves it empty, and Qt would wait half a minute before it takes such a
+// lock for stale; a live writer fills it at once.
+void clearAbandonedLock(const QString &path) {
+    const QFileInfo lock(path + QLatin1String(".lock"));
+    if (lock.exists() && lock.size() == 0 &&
+        lock.lastModified().msecsTo(QDateTime::currentDateTime()) > kAbandonedLockMs)
+        QFile::remove(lock.filePath());
+}
 
 Settings open(const QString &path) {
     return Settings(CWizardContext::openSettings(path));
@@ -49,7 +67,7 @@ QString storedKey(const QSettings &settings, const QString &key) {
 // A key that already holds the value, in no other spelling, is left alone:
 // settings with nothing set are not written, and every write waits for the
 // disk (the start page stores its choice on each visit, mostly unchanged).
-void writeOnce(QSettings &settings, const QStringList &keys, const QString &key,
+bool writeOnce(QSettings &settings, const QStringList &keys, const QString &key,
                const QVariant &value) {
     bool otherSpellings = false;
     for (const QString &candidate : keys) {
@@ -58,8 +76,10 @@ void writeOnce(QSettings &settings, const QStringList &keys, const QString &key,
             otherSpellings = true;
         }
     }
-    if (otherSpellings || settings.value(key) != value)
-        settings.setValue(key, value);
+    if (!otherSpellings && settings.value(key) == value)
+        return false;
+    settings.setValue(key, value);
+    return true;
 }
 
 // Qt's INI reader turns an unquoted value with commas, as a hand-edited
@@ -90,6 +110,124 @@ bool readOverride(const QSettings &settings, const char *key, QString &text) {
     return readText(settings, QLatin1String(key), text) && !text.isEmpty();
 }
 
+// A name of the data folder that nothing uses yet, for a file of our own.
+QString unusedName(const QString &path) {
+    QTemporaryFile file(path + QLatin1String(".XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    return file.fileName();
+}
+
+bool sameValue(const QVariant &a, const QVariant &b) {
+    if (a == b)
+        return true;
+    // Values without an equality of their own (an unknown type, NaN) compare
+    // by their bytes.
+    QByteArray left, right;
+    QDataStream leftStream(&left, QIODevice::WriteOnly);
+    QDataStream rightStream(&right, QIODevice::WriteOnly);
+    leftStream << a;
+    rightStream << b;
+    return left == right;
+}
+
+// Every key of from, as Qt read it, into to. Qt writes a list back with ", "
+// between the items, which would change the text the record reads from a
+// hand-written "a,b": the read group's lists go over as the texts they read as.
+void copyKeys(QSettings &from, QSettings &to, const QString &readGroup) {
+    const QStringList keys = from.allKeys();
+    for (const QString &key : keys) {
+        // Keys Qt lists but cannot read ("a//b" reads as "a/b") or write (a
+        // line "=x" makes a key without a name) are left out.
+        if (!key.isEmpty() && !key.endsWith(QLatin1Char('/')) && from.contains(key))
+            to.setValue(key, from.value(key));
+    }
+    from.beginGroup(readGroup);
+    to.beginGroup(readGroup);
+    const QStringList own = from.childKeys();
+    for (const QString &key : own) {
+        const QVariant value = from.value(key);
+        QString text;
+        if ((value.type() == QVariant::StringList || value.type() == QVariant::List) &&
+            readText(from, key, text))
+            to.setValue(key, text);
+    }
+    to.endGroup();
+    from.endGroup();
+}
+
+bool replaceFile(const QString &from, const QString &to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Writes the file anew with what write sets on top of what it holds. False
+// when nothing was written, and the old file stays as it was: another writer
+// holds it past the wait (Qt's own writer would wait without end), it cannot
+// be read or may not be written, or the new file did not reach the disk
+// whole (Qt 5 takes a short write for a saved file and would put a cut file
+// in place of the old one, so the new one is read back before it replaces it).
+bool writeFile(const QString &path, const QString &readGroup,
+               const std::function<bool(QSettings &)> &write) {
+    clearAbandonedLock(path);
+    QLockFile lock(path + QLatin1String(".lock"));
+    if (!lock.tryLock(kOtherWriterWaitMs))
+        return false;
+    const QFileInfo old(path);
+    if (old.exists() && !old.isWritable())
+        return false;
+    const QString draft = unusedName(path);
+    const QString check = unusedName(path);
+    const auto fail = [&] {
+        QFile::remove(draft);
+        QFile::remove(check);
+        return false;
+    };
+    if (draft.isEmpty() || check.isEmpty())
+        return fail();
+
+    QHash<QString, QVariant> written;
+    bool unchanged = false;
+    {
+        QSettings current(path, QSettings::IniFormat);
+        if (current.status() == QSettings::AccessError)
+            return fail();
+        QSettings next(draft, QSettings::IniFormat);
+        copyKeys(current, next, readGroup);
+        unchanged = !write(next) && old.exists();
+        if (unchanged)
+            next.clear();
+        next.sync();
+        if (next.status() != QSettings::NoError)
+            return fail();
+        const QStringList keys = next.allKeys();
+        for (const QString &key : keys)
+            written.insert(key, next.value(key));
+    }
+    // Nothing new for a file that holds it all: leave the file as it is,
+    // since every write waits for the disk.
+    if (unchanged) {
+        fail();
+        return true;
+    }
+    // Read back under a name Qt has not seen, so it parses the bytes on the
+    // disk and not what it remembers of its own write.
+    if (!replaceFile(draft, check))
+        return fail();
+    {
+        QSettings reread(check, QSettings::IniFormat);
+        if (reread.status() != QSettings::NoError || reread.allKeys().size() != written.size())
+            return fail();
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            if (!sameValue(reread.value(it.key()), it.value()))
+                return fail();
+        }
+    }
+    if (old.exists())
+        QFile::setPermissions(check, old.permissions());
+    return replaceFile(check, path) || fail();
+}
+
 bool switchedOn(const QString &text) {
     return text.compare(QLatin1String("y"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1");
 }
@@ -97,14 +235,7 @@ bool switchedOn(const QString &text) {
 } // namespace
 
 QSettings *CWizardContext::openSettings(const QString &path) {
-    // Qt writes through a save file and a lock file, so a save cut short
-    // leaves the previous file whole. A writer killed right after creating
-    // the lock leaves it empty, and Qt would wait half a minute before it
-    // takes such a lock for stale; a live writer fills it at once.
-    const QFileInfo lock(path + QLatin1String(".lock"));
-    if (lock.exists() && lock.size() == 0 &&
-        lock.lastModified().msecsTo(QDateTime::currentDateTime()) > kAbandonedLockMs)
-        QFile::remove(lock.filePath());
+    clearAbandonedLock(path);
     return new QSettings(path, QSettings::IniFormat);
 }
 
@@ -190,7 +321,7 @@ void CInternalData::loadOverrideSettings(const QString &group) {
         setErrorMsg(text);
 }
 
-void CInternalData::saveRegData() {
+bool CInternalData::saveRegData() {
     const struct {
         const char *key;
         const QString &value;
@@ -224,30 +355,34 @@ void CInternalData::saveRegData() {
         {"dealer", dealer},
         {"custid", custid},
     };
-    Settings settings = open(mDataFilePath);
-    settings->beginGroup(mSettingsGroup);
-    const QStringList keys = settings->childKeys();
-    for (const auto &t : texts)
-        writeOnce(*settings, keys, QLatin1String(t.key), t.value);
-    writeOnce(*settings, keys, QStringLiteral("date"),
-              QDateTime::currentDateTime().toString(Qt::TextDate));
-    writeOnce(*settings, keys, QStringLiteral("emailcheck"),
-              emailcheck ? QStringLiteral("y") : QStringLiteral("n"));
-    writeOnce(*settings, keys, QStringLiteral("assetid"), assetid);
-    writeOnce(*settings, keys, QStringLiteral("userid"), userid);
-    // A flag that is off writes nothing, so a key already there stays.
-    const QString yes = QStringLiteral("y");
-    if (betamode)
-        writeOnce(*settings, keys, QStringLiteral("betamode"), yes);
-    if (debugereg)
-        writeOnce(*settings, keys, QStringLiteral("debugereg"), yes);
-    if (benchmark == 1)
-        writeOnce(*settings, keys, QStringLiteral("benchmark"), yes);
-    if (hasEregURL())
-        writeOnce(*settings, keys, QStringLiteral("EregURL"), getEregURL());
-    if (hasTimeOut())
-        writeOnce(*settings, keys, QStringLiteral("TimeOut"), QString::number(TimeOut / 1000));
-    settings->endGroup();
+    return writeFile(mDataFilePath, mSettingsGroup, [&](QSettings &settings) {
+        settings.beginGroup(mSettingsGroup);
+        const QStringList keys = settings.childKeys();
+        bool changed = false;
+        const auto put = [&](const QString &key, const QString &value) {
+            changed |= writeOnce(settings, keys, key, value);
+        };
+        for (const auto &t : texts)
+            put(QLatin1String(t.key), t.value);
+        put(QStringLiteral("date"), QDateTime::currentDateTime().toString(Qt::TextDate));
+        put(QStringLiteral("emailcheck"), emailcheck ? QStringLiteral("y") : QStringLiteral("n"));
+        put(QStringLiteral("assetid"), assetid);
+        put(QStringLiteral("userid"), userid);
+        // A flag that is off writes nothing, so a key already there stays.
+        const QString yes = QStringLiteral("y");
+        if (betamode)
+            put(QStringLiteral("betamode"), yes);
+        if (debugereg)
+            put(QStringLiteral("debugereg"), yes);
+        if (benchmark == 1)
+            put(QStringLiteral("benchmark"), yes);
+        if (hasEregURL())
+            put(QStringLiteral("EregURL"), getEregURL());
+        if (hasTimeOut())
+            put(QStringLiteral("TimeOut"), QString::number(TimeOut / 1000));
+        settings.endGroup();
+        return changed;
+    });
 }
 
 bool CInternalData::isBetaDataFile(const QString &path) {
@@ -296,13 +431,12 @@ bool CInternalData::setVolNoShow(const QString &text) {
 }
 
 bool CInternalData::writeSetting(const QString &group, const QString &key, const QString &value) {
-    Settings settings = open(mDataFilePath);
-    if (!settings)
-        return false;
-    settings->beginGroup(group);
-    writeOnce(*settings, settings->childKeys(), key, value);
-    settings->endGroup();
-    return true;
+    return writeFile(mDataFilePath, mSettingsGroup, [&](QSettings &settings) {
+        settings.beginGroup(group);
+        const bool changed = writeOnce(settings, settings.childKeys(), key, value);
+        settings.endGroup();
+        return changed;
+    });
 }
 
 QString CInternalData::readSetting(const QString &group, const QString &key,

@@ -11,10 +11,16 @@
 
 const char kWzFormElementPositions[] = R"JS(
 (function (form) {
+    // One pass over the document: a search per control would take minutes
+    // on a form of thousands.
     var all = document.documentElement.querySelectorAll('*');
+    var positions = new Map();
+    for (var i = 0; i < all.length; ++i)
+        positions.set(all[i], i);
     var controls = )JS" WZ_FORM_ELEMENTS R"JS(.call(form);
     return Array.prototype.map.call(controls, function (e) {
-        return Array.prototype.indexOf.call(all, e);
+        var position = positions.get(e);
+        return position === undefined ? -1 : position;
     });
 })(this)
 )JS";

@@ -4,6 +4,7 @@
 // AddressSanitizer, these show that nothing touches the deleted handler.
 #include <QtTest>
 
+#include "RealBrowserWindow.h"
 #include "WindowFixture.h"
 #include "core/BrowserWidget.h"
 #include "pages/OutcomePages.h"
@@ -27,22 +28,9 @@ class TestReentrancy : public QObject {
         HandlerLog log;
 
         RealWindow() {
-            QDir().mkpath(webdepot());
-            for (const char *page :
-                 {"WZRegVol.html", "WZConfirm.html", "WZConnect.html", "WZCountryPage.html"}) {
-                QFile file(webdepot() + page);
-                if (file.open(QIODevice::WriteOnly))
-                    file.write(QByteArray("<html><body><form name=\"WZForm\"></form>") + page +
-                               "</body></html>");
-            }
-            WZProbeEnvironment::setInterfaceSource([] {
-                return QList<WZInterfaceEntry>{{"00:00:00:00:00:00", 0x1 | 0x2 | 0x8}};
-            });
-            window = new CPortalWnd;
-            window->setAttribute(Qt::WA_DeleteOnClose, false);
-            window->SetBrowserWidget(createBrowserWidget(window));
-            window->mpContext->setLocale("en_US");
-            window->mpContext->setResourceFolder(root.filePath("en-US"));
+            window = makeRealBrowserWindow(
+                root.filePath("en-US"),
+                {"WZRegVol.html", "WZConfirm.html", "WZConnect.html", "WZCountryPage.html"});
             window->mpInternalData->setPageParameter("P");
             window->show();
         }

@@ -52,6 +52,13 @@ inline QVariant savedValue(const QString &path, const QString &key,
     return settings.value(key);
 }
 
+// Writes the file's bytes as they are, for files no QSettings would write.
+inline void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
 inline QByteArray fileBytes(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

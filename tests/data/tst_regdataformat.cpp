@@ -73,6 +73,8 @@ private slots:
     void keyNamesOfTheFile();
     void commaValuesKeepTheirText_data();
     void commaValuesKeepTheirText();
+    void commaValuesKeepTheirTextThroughAWrite_data();
+    void commaValuesKeepTheirTextThroughAWrite();
     void otherSpellingsAreWrittenOnce_data();
     void otherSpellingsAreWrittenOnce();
 };
@@ -156,10 +158,8 @@ void TestRegDataFormat::commaValuesKeepTheirText() {
     QFETCH(QString, key);
     QFETCH(QString, text);
     Run run(folder());
-    QFile file(run.filePath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[General]\r\ncomp=top, level\r\n[User%20Data]\r\n" + lines + "\r\n");
-    file.close();
+    writeBytes(run.filePath(),
+               "[General]\r\ncomp=top, level\r\n[User%20Data]\r\n" + lines + "\r\n");
     run.data.loadSavedRegData();
     const QString loaded = key == "comp"       ? run.data.getComp()
                            : key == "city"     ? run.data.getCity()
@@ -167,6 +167,41 @@ void TestRegDataFormat::commaValuesKeepTheirText() {
                                                : run.data.getErrorMsg();
     QCOMPARE(loaded, text);
     QCOMPARE(run.data.readSetting(QLatin1String(kUserData), key, QString()), text);
+}
+
+// Qt rewrites the whole file on every write and writes a list it read with
+// ", " between the items: a key no write touches must still read as it did.
+void TestRegDataFormat::commaValuesKeepTheirTextThroughAWrite_data() {
+    QTest::addColumn<QByteArray>("lines"); // of the group "User Data"
+    QTest::addColumn<QString>("text");     // of "errorMsg"
+    QTest::addColumn<bool>("save");        // else the start page's choice is written
+    // clang-format off
+    QTest::newRow("no blank, save")         << QByteArray("errorMsg=Try again,later")   << "Try again,later" << true;
+    QTest::newRow("no blank, choice")       << QByteArray("errorMsg=Try again,later")   << "Try again,later" << false;
+    QTest::newRow("two blanks, save")       << QByteArray("errorMsg=a,  b ,c")          << "a,  b ,c"        << true;
+    QTest::newRow("empty items, choice")    << QByteArray("errorMsg=,a,,")              << ",a,,"            << false;
+    QTest::newRow("another spelling, save") << QByteArray("ERRORMSG=x,y")              << "x,y"             << true;
+    QTest::newRow("a NUL in an item, save") << QByteArray("errorMsg=a, b\\0c")         << QString("a, b") + QChar(0) + "c" << true;
+    // clang-format on
+}
+
+void TestRegDataFormat::commaValuesKeepTheirTextThroughAWrite() {
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, text);
+    QFETCH(bool, save);
+    {
+        Run run(folder());
+        writeBytes(run.filePath(), "[User%20Data]\r\n" + lines + "\r\n");
+        run.data.loadSavedRegData();
+        QCOMPARE(run.data.getErrorMsg(), text);
+        if (save)
+            run.data.saveRegData();
+        else
+            QVERIFY(run.data.setVolNoShow(QStringLiteral("1")));
+    }
+    Run next(folder());
+    next.data.loadSavedRegData();
+    QCOMPARE(next.data.getErrorMsg(), text);
 }
 
 // A key found only in another letter case is read, and the save writes it

@@ -22,6 +22,7 @@ public:
     using Request = HttpRequest;
 
     explicit CLoopbackHttpServer(QObject *parent = nullptr);
+    ~CLoopbackHttpServer() override;
     bool isListening() const { return mServer.isListening(); }
     quint16 port() const { return mServer.serverPort(); }
     // "http://127.0.0.1:<port>" followed by path.
