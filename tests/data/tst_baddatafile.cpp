@@ -25,6 +25,16 @@ namespace {
 
 const char kChildMode[] = "WZ_BADDATA_CHILD";
 
+// Under AddressSanitizer every allocation is recorded with its stack and a
+// 50 MB file takes many minutes: there the huge files are 5 MB, and the time
+// they take is the plain build's concern.
+#if defined(__SANITIZE_ADDRESS__)
+const int kHugeBytes = 5 * 1024 * 1024;
+#else
+const int kHugeBytes = 50 * 1024 * 1024;
+const qint64 kHugeLoadAndSaveMs = 60000;
+#endif
+
 // Bytes without any meaning for an INI reader, from a fixed seed.
 QByteArray garbage(int size, quint32 seed, bool plain) {
     QRandomGenerator random(seed);
@@ -39,10 +49,9 @@ QByteArray garbage(int size, quint32 seed, bool plain) {
 }
 
 QByteArray huge(const QByteArray &unit) {
-    const int size = 50 * 1024 * 1024;
     QByteArray bytes;
-    bytes.reserve(size + unit.size());
-    while (bytes.size() < size)
+    bytes.reserve(kHugeBytes + unit.size());
+    while (bytes.size() < kHugeBytes)
         bytes += unit;
     return bytes;
 }
@@ -183,10 +192,10 @@ void TestBadDataFile::badFile_data() {
         << QByteArray("[User%20Data]\r\nfname=An\0na\r\ncity=Z\xfc\xffrich\r\n", 40)
         << QStringList{"customertype=c", "fname=An" + QString(QChar(0)) + "na",
                        QString::fromUtf8("city=Z\u00fc\u00ffrich"), "country=select", "errorMsg="};
-    QTest::newRow("50 MB of garbage") << huge(garbage(1 << 20, 4, false)) << defaults();
-    QTest::newRow("50 MB of keys after the readable group")
+    QTest::newRow("huge file of garbage") << huge(garbage(1 << 20, 4, false)) << defaults();
+    QTest::newRow("huge file of keys after the readable group")
         << readable + huge("key=value, and more\r\nother=\"quoted, text\"\r\n") << readableFields;
-    QTest::newRow("a 50 MB value with commas")
+    QTest::newRow("huge value with commas")
         << "[User%20Data]\r\nfname=Anna\r\ncity=" + huge("Oslo, ") + "\r\ncountry=NO\r\n"
         << QStringList{"customertype=c", "fname=Anna", "city=" + QString(huge("Oslo, ")).trimmed(),
                        "country=NO", "errorMsg="};
@@ -206,7 +215,9 @@ void TestBadDataFile::badFile() {
 
     run.data.setFName(QStringLiteral("Saved"));
     QVERIFY(run.data.saveRegData());
-    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+#if !defined(__SANITIZE_ADDRESS__)
+    QVERIFY2(timer.elapsed() < kHugeLoadAndSaveMs, qPrintable(QString::number(timer.elapsed())));
+#endif
     QSettings saved(run.filePath(), QSettings::IniFormat);
     QCOMPARE(saved.status(), QSettings::NoError);
     QCOMPARE(saved.value("User Data/fname").toString(), QStringLiteral("Saved"));

@@ -30,6 +30,15 @@ namespace {
 
 const char kServicePath[] = "/prodreg/pellomar/reply.action";
 
+// Under AddressSanitizer every allocation is recorded with its stack and a
+// 20 MB page loads for minutes: there the huge page is 4 MB, and the time it
+// takes is the plain build's concern.
+#if defined(__SANITIZE_ADDRESS__)
+const int kHugeBytes = 4 * 1024 * 1024;
+#else
+const int kHugeBytes = 20 * 1024 * 1024;
+#endif
+
 // The reply of a final page, then filler.
 QByteArray finalPage(const QByteArray &fields, const QByteArray &filler = QByteArray()) {
     return "<html><head><title>Registered</title></head><body>\n"
@@ -139,9 +148,9 @@ void TestHostileServerPages::endsOnTheRightPage_data() {
     QTest::addColumn<QString>("handler");
     QTest::addColumn<int>("errorNum");
 
-    QTest::newRow("20 MB page") << finalPage(QByteArray(), filler(20 * 1024 * 1024))
-                                << PageNames::RegConfirmedPage << classOf<CWZRegConfirmedPage>()
-                                << 0;
+    QTest::newRow("huge page") << finalPage(QByteArray(), filler(kHugeBytes))
+                               << PageNames::RegConfirmedPage << classOf<CWZRegConfirmedPage>()
+                               << 0;
     QTest::newRow("10 000 reply fields")
         << finalPage(manyFields(10000)) << PageNames::RegConfirmedPage
         << classOf<CWZRegConfirmedPage>() << 0;
@@ -173,8 +182,8 @@ void TestHostileServerPages::endsOnTheRightPage() {
 void TestHostileServerPages::closesWhileTheServiceIsBusy_data() {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<bool>("loops");
-    QTest::newRow("20 MB page still loading")
-        << finalPage(QByteArray(), filler(20 * 1024 * 1024)) << false;
+    QTest::newRow("huge page still loading")
+        << finalPage(QByteArray(), filler(kHugeBytes)) << false;
     // A page that asks to stay on the service's pages and posts itself: the
     // wizard stays, as the page asks, until the customer closes it.
     QTest::newRow("page that posts itself for ever")

@@ -168,26 +168,36 @@ void TestServerReplies::reply() {
     QCOMPARE(h.messageBoxes, QStringList());
 }
 
-// Each field is looked up in the form's controls: a lookup that searched the
-// document once per control took seconds on such a form, and the wizard
-// stood still meanwhile.
+// Each field is looked up in the form's controls. A lookup that searched the
+// document once per control took seconds on a form of 10 000 fields, and
+// the wizard stood still meanwhile: the time grew with the square of the
+// form's size. It must grow in step with it (ten times the fields, about ten
+// times the time; compared, not timed, so a slow build passes too).
 void TestServerReplies::replyWithThousandsOfFields() {
-    QByteArray html = fixture("final-jp.html");
-    QByteArray fields;
-    for (int i = 0; i < 10000; ++i)
-        fields += "<input type=\"hidden\" name=\"extra" + QByteArray::number(i) + "\" value=\"x\">";
-    html.replace("<input type=\"hidden\" name=\"dynamic\"",
-                 fields + "<input type=\"hidden\" name=\"dynamic\"");
-    HandlerHarness h;
-    auto *handler = h.install<CDynamicPage>();
-    QVERIFY(show(html));
-    std::unique_ptr<IContentController> controller(mBrowser->createContentController());
-    QElapsedTimer timer;
-    timer.start();
-    QCOMPARE(handler->readServerForm(controller.get()), 0u);
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
-    QCOMPARE(h.data()->getAssetId(), QStringLiteral("A-2027-77"));
-    QCOMPARE(h.data()->getFName(), QString::fromUtf8("山田 太郎"));
+    qint64 nanoseconds[2] = {0, 0};
+    const int sizes[2] = {1000, 10000};
+    for (int run = 0; run < 2; ++run) {
+        QByteArray html = fixture("final-jp.html");
+        QByteArray fields;
+        for (int i = 0; i < sizes[run]; ++i)
+            fields +=
+                "<input type=\"hidden\" name=\"extra" + QByteArray::number(i) + "\" value=\"x\">";
+        html.replace("<input type=\"hidden\" name=\"dynamic\"",
+                     fields + "<input type=\"hidden\" name=\"dynamic\"");
+        HandlerHarness h;
+        auto *handler = h.install<CDynamicPage>();
+        QVERIFY(show(html));
+        std::unique_ptr<IContentController> controller(mBrowser->createContentController());
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(handler->readServerForm(controller.get()), 0u);
+        nanoseconds[run] = qMax<qint64>(timer.nsecsElapsed(), 1);
+        QCOMPARE(h.data()->getAssetId(), QStringLiteral("A-2027-77"));
+        QCOMPARE(h.data()->getFName(), QString::fromUtf8("山田 太郎"));
+    }
+    const double growth = double(nanoseconds[1]) / double(nanoseconds[0]);
+    QVERIFY2(growth < 40, qPrintable(QString::number(nanoseconds[0] / 1000000) + " ms, then " +
+                                     QString::number(nanoseconds[1] / 1000000) + " ms"));
 }
 
 QTEST_MAIN(TestServerReplies)
