@@ -147,6 +147,9 @@ int main(int argc, char **argv) {
     int result = WZVoluntaryRegistration(h);
     WZReleaseInstance(h);
     printf("wzhost: registration result %d\n", result);
+    /* Out now: into a pipe the line is buffered, and an exit handler that
+     * ends the process (a crash, a leak check) would lose it. */
+    fflush(stdout);
     dlclose(lib);
     return 0;
 }

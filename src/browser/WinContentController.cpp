@@ -27,36 +27,29 @@ CHtmlElementCollection CWinContentController::getAll() const {
     return mpDocument.all();
 }
 
-CHtmlForm CWinContentController::getForm(const QString &formName) const {
-    return CHtmlForm::from(mpDocument.named(formName, 0));
-}
-
 CHtmlElement CWinContentController::findElement(const QString &formName, const QString &field,
                                                 int index) const {
     if (mpDocument.isNull())
         return CHtmlElement();
     // A field given as a number (or none) addresses by position.
-    QVariant name;
+    QVariant position;
     bool isNumber = false;
     const int number = field.toInt(&isNumber, 10);
     if (field.isEmpty())
-        name = QVariant(index);
+        position = QVariant(index);
     else if (isNumber)
-        name = QVariant(number);
-    else
-        name = QVariant(field);
+        position = QVariant(number);
 
+    // Names are looked up by the engine: taking every element of the page in
+    // hand for each field made a page's handler cost milliseconds.
     if (!formName.isEmpty()) {
-        const CHtmlForm form = getForm(formName);
+        const CHtmlForm form = CHtmlForm::from(mpDocument.namedItem(formName, 0));
         if (form.isNull())
             return CHtmlElement();
-        return form.elements().item(name, index);
+        return position.isValid() ? form.elements().item(position, index)
+                                  : form.namedItem(field, index);
     }
-    // Found by name without listing every element: a server page may hold
-    // hundreds of thousands.
-    if (name.type() == QVariant::String)
-        return mpDocument.named(field, index);
-    return getAll().item(name, index);
+    return position.isValid() ? getAll().item(position, index) : mpDocument.namedItem(field, index);
 }
 
 CHtmlElement CWinContentController::getHtmlElement(const QString &formName, const QString &field,
@@ -131,6 +124,10 @@ void CWinContentController::setSelect(const QString &form, const QString &field,
         return;
     const QString list = values + kSeparator;
     const bool single = !select.multiple();
+    // One run of the page's script instead of two for every option: a
+    // country list holds hundreds.
+    if (select.selectWhereListHas(list, single))
+        return;
     const int length = select.length();
     for (int i = 0; i < length; ++i) {
         CHtmlOption option = select.option(i);
@@ -213,7 +210,7 @@ bool CWinContentController::hasElement(const QString &element) {
 bool CWinContentController::submitForm(const QString &form) {
     if (mpDocument.isNull())
         return false;
-    CHtmlForm found = getForm(form);
+    CHtmlForm found = CHtmlForm::from(mpDocument.namedItem(form, 0));
     if (found.isNull())
         return false;
     return found.submit();

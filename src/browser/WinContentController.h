@@ -30,7 +30,6 @@ public:
 private:
     // The document's collection of all elements; empty without a document.
     CHtmlElementCollection getAll() const;
-    CHtmlForm getForm(const QString &formName) const;
     CHtmlElement findElement(const QString &formName, const QString &field, int index) const;
     CHtmlElement getHtmlElement(const QString &formName, const QString &field, int index) const;
     CHtmlOptionButton getOptionButton(const QString &formName, const QString &field,

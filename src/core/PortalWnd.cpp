@@ -15,6 +15,8 @@ constexpr int kDefaultConnectTimeoutMs = 45000;
 
 CPortalWnd::CPortalWnd() : QDialog(nullptr) {
     setMinimumSize(780, 650);
+    // Opens at the size the pages are laid out for, not the browser's own 800 wide.
+    resize(minimumSize());
     mpContext = new CWizardContext;
     mpInternalData = new CInternalData;
     mpContext->setInternalData(mpInternalData);
@@ -29,7 +31,10 @@ CPortalWnd::CPortalWnd() : QDialog(nullptr) {
     connect(&mQTimer, &QTimer::timeout, this, &CPortalWnd::DoConnectTimeout);
     connect(this, &QDialog::finished, this, &CPortalWnd::OnClose);
 
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
+    // A customized X11 window without the title hint gets no frame at all:
+    // no title, nothing to move it by and no close button.
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
 }
 

@@ -1,5 +1,6 @@
 #include "core/WizardContext.h"
 
+#include "net/ProxyCredentials.h"
 #include "platform/PlatformShellFolders.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@ CWizardContext::CWizardContext() {
 }
 
 CWizardContext::~CWizardContext() {
+    // The proxy passwords of this run go with it.
+    WZProxyCredentials::forgetAll();
     // Only our own files go; anything a page or the user left keeps the folder.
     static const char *const generated[] = {"WZConnectLive.html", "wzeregconfdata.js",
                                             "wzthinpackage.js"};
@@ -73,6 +76,8 @@ void CWizardContext::reset() {
     mNoMarketingQuestion = false;
     mConnectivity = -1;
     mInterfaceFlags.clear();
+    mAnyInterfaceUp = false;
+    mInterfaceGeneration = 0;
 }
 
 void CWizardContext::getProductInfo(QString &code, QString &rel1, QString &rel2,

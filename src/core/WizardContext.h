@@ -136,6 +136,7 @@ private:
     void initialize();
     void createTempFolder();
     void markFailureTime(const WZClockReading &reading);
+    void keepInterfaceTable(const QHash<QString, int> &table, bool anyUp, quint64 generation);
 
     CInternalData *mpInternalData = nullptr;
     int mReqType = 0;
@@ -173,4 +174,8 @@ private:
     // The same moment on the monotonic clock; it times the recheck.
     std::optional<qint64> mLastFailureMark;
     QHash<QString, int> mInterfaceFlags;
+    // What the stored table says, and the interface generation it was read
+    // at (WZProbeEnvironment::interfaceGeneration; 0: none).
+    bool mAnyInterfaceUp = false;
+    quint64 mInterfaceGeneration = 0;
 };

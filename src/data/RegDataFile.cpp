@@ -61,13 +61,25 @@ QString storedKey(const QSettings &settings, const QString &key) {
 
 // Writes a key once: spellings in another letter case, which loading would
 // have read in its place, go, so the file holds one line a hand edit can change.
-void writeOnce(QSettings &settings, const QString &key, const QVariant &value) {
-    const QStringList keys = settings.childKeys();
+// keys are the group's keys before the save: no two keys a save writes are
+// the same but for case, so one write never adds a spelling another removes.
+// (Asking the settings for them at every key made a save cost milliseconds.)
+// A key that already holds the value, in no other spelling, is left alone:
+// settings with nothing set are not written, and every write waits for the
+// disk (the start page stores its choice on each visit, mostly unchanged).
+bool writeOnce(QSettings &settings, const QStringList &keys, const QString &key,
+               const QVariant &value) {
+    bool otherSpellings = false;
     for (const QString &candidate : keys) {
-        if (candidate != key && candidate.compare(key, Qt::CaseInsensitive) == 0)
+        if (candidate != key && candidate.compare(key, Qt::CaseInsensitive) == 0) {
             settings.remove(candidate);
+            otherSpellings = true;
+        }
     }
+    if (!otherSpellings && settings.value(key) == value)
+        return false;
     settings.setValue(key, value);
+    return true;
 }
 
 // Qt's INI reader turns an unquoted value with commas, as a hand-edited
@@ -156,7 +168,7 @@ bool replaceFile(const QString &from, const QString &to) {
 // whole (Qt 5 takes a short write for a saved file and would put a cut file
 // in place of the old one, so the new one is read back before it replaces it).
 bool writeFile(const QString &path, const QString &readGroup,
-               const std::function<void(QSettings &)> &write) {
+               const std::function<bool(QSettings &)> &write) {
     clearAbandonedLock(path);
     QLockFile lock(path + QLatin1String(".lock"));
     if (!lock.tryLock(kOtherWriterWaitMs))
@@ -175,19 +187,28 @@ bool writeFile(const QString &path, const QString &readGroup,
         return fail();
 
     QHash<QString, QVariant> written;
+    bool unchanged = false;
     {
         QSettings current(path, QSettings::IniFormat);
         if (current.status() == QSettings::AccessError)
             return fail();
         QSettings next(draft, QSettings::IniFormat);
         copyKeys(current, next, readGroup);
-        write(next);
+        unchanged = !write(next) && old.exists();
+        if (unchanged)
+            next.clear();
         next.sync();
         if (next.status() != QSettings::NoError)
             return fail();
         const QStringList keys = next.allKeys();
         for (const QString &key : keys)
             written.insert(key, next.value(key));
+    }
+    // Nothing new for a file that holds it all: leave the file as it is,
+    // since every write waits for the disk.
+    if (unchanged) {
+        fail();
+        return true;
     }
     // Read back under a name Qt has not seen, so it parses the bytes on the
     // disk and not what it remembers of its own write.
@@ -336,27 +357,31 @@ bool CInternalData::saveRegData() {
     };
     return writeFile(mDataFilePath, mSettingsGroup, [&](QSettings &settings) {
         settings.beginGroup(mSettingsGroup);
+        const QStringList keys = settings.childKeys();
+        bool changed = false;
+        const auto put = [&](const QString &key, const QString &value) {
+            changed |= writeOnce(settings, keys, key, value);
+        };
         for (const auto &t : texts)
-            writeOnce(settings, QLatin1String(t.key), t.value);
-        writeOnce(settings, QStringLiteral("date"),
-                  QDateTime::currentDateTime().toString(Qt::TextDate));
-        writeOnce(settings, QStringLiteral("emailcheck"),
-                  emailcheck ? QStringLiteral("y") : QStringLiteral("n"));
-        writeOnce(settings, QStringLiteral("assetid"), assetid);
-        writeOnce(settings, QStringLiteral("userid"), userid);
+            put(QLatin1String(t.key), t.value);
+        put(QStringLiteral("date"), QDateTime::currentDateTime().toString(Qt::TextDate));
+        put(QStringLiteral("emailcheck"), emailcheck ? QStringLiteral("y") : QStringLiteral("n"));
+        put(QStringLiteral("assetid"), assetid);
+        put(QStringLiteral("userid"), userid);
         // A flag that is off writes nothing, so a key already there stays.
         const QString yes = QStringLiteral("y");
         if (betamode)
-            writeOnce(settings, QStringLiteral("betamode"), yes);
+            put(QStringLiteral("betamode"), yes);
         if (debugereg)
-            writeOnce(settings, QStringLiteral("debugereg"), yes);
+            put(QStringLiteral("debugereg"), yes);
         if (benchmark == 1)
-            writeOnce(settings, QStringLiteral("benchmark"), yes);
+            put(QStringLiteral("benchmark"), yes);
         if (hasEregURL())
-            writeOnce(settings, QStringLiteral("EregURL"), getEregURL());
+            put(QStringLiteral("EregURL"), getEregURL());
         if (hasTimeOut())
-            writeOnce(settings, QStringLiteral("TimeOut"), QString::number(TimeOut / 1000));
+            put(QStringLiteral("TimeOut"), QString::number(TimeOut / 1000));
         settings.endGroup();
+        return changed;
     });
 }
 
@@ -408,8 +433,9 @@ bool CInternalData::setVolNoShow(const QString &text) {
 bool CInternalData::writeSetting(const QString &group, const QString &key, const QString &value) {
     return writeFile(mDataFilePath, mSettingsGroup, [&](QSettings &settings) {
         settings.beginGroup(group);
-        writeOnce(settings, key, value);
+        const bool changed = writeOnce(settings, settings.childKeys(), key, value);
         settings.endGroup();
+        return changed;
     });
 }
 

@@ -40,6 +40,13 @@ void CWizardContext::markFailureTime(const WZClockReading &reading) {
     mLastFailureMark = reading.monotonicMs;
 }
 
+void CWizardContext::keepInterfaceTable(const QHash<QString, int> &table, bool anyUp,
+                                        quint64 generation) {
+    mInterfaceFlags = table;
+    mAnyInterfaceUp = anyUp;
+    mInterfaceGeneration = generation;
+}
+
 bool CWizardContext::testConnectivity() {
     if (mProxyMode == 2) {
         mConnectivity = 1;
@@ -48,18 +55,26 @@ bool CWizardContext::testConnectivity() {
     }
     const quint16 port = mProxyMode != 0 ? QNetworkProxy::applicationProxy().port() : 80;
 
+    // Reading the interfaces takes a netlink socket and most of a tenth of a
+    // millisecond, and the page-configuration script asks on every
+    // navigation: while the kernel reports no change, the table read last
+    // still holds.
+    const quint64 generation = WZProbeEnvironment::interfaceGeneration();
+    bool anyUp = mAnyInterfaceUp;
+    const QHash<QString, int> table =
+        generation == mInterfaceGeneration ? mInterfaceFlags : interfaceTable(&anyUp);
+    if (!anyUp) {
+        mConnectivity = 0;
+        keepInterfaceTable(table, anyUp, generation);
+        return false;
+    }
+    // The clock, too, is read only where its reading counts.
+    if (table == mInterfaceFlags && mLastTestFailed == 0)
+        return mConnectivity != 0;
     const WZClockReading now = WZProbeEnvironment::now();
     const bool recheckDue =
         mLastFailureMark && now.monotonicMs - *mLastFailureMark >= RecheckSeconds * 1000;
-
-    bool anyUp = false;
-    const QHash<QString, int> table = interfaceTable(&anyUp);
-    if (!anyUp) {
-        mConnectivity = 0;
-        mInterfaceFlags = table;
-        return false;
-    }
-    if (table == mInterfaceFlags && (mLastTestFailed == 0 || !recheckDue))
+    if (table == mInterfaceFlags && !recheckDue)
         return mConnectivity != 0;
 
     markFailureTime(now);
@@ -100,14 +115,14 @@ bool CWizardContext::testConnectivity() {
         if (mProxyMode == 0) {
             markFailureTime(WZProbeEnvironment::now());
             mConnectivity = 0;
-            mInterfaceFlags = table;
+            keepInterfaceTable(table, anyUp, generation);
             mLastTestFailed = 1;
             return false;
         }
         const bool sent = WZSecureRequest::send(QString::fromLatin1(FallbackUserAgent), mProxyHost,
                                                 port, WZProbeEnvironment::secureHost(),
                                                 WZProbeEnvironment::securePort());
-        mInterfaceFlags = table;
+        keepInterfaceTable(table, anyUp, generation);
         if (sent) {
             mConnectivity = 1;
             mLastTestFailed = 0;
@@ -129,6 +144,6 @@ bool CWizardContext::testConnectivity() {
         mLastTestFailed = 1;
         mConnectivity = 0;
     }
-    mInterfaceFlags = table;
+    keepInterfaceTable(table, anyUp, generation);
     return mConnectivity != 0;
 }

@@ -48,13 +48,27 @@ struct WZClockReading {
 //   WZProbeEnvironment::setTunnelHost("probe.test");
 //   // secure fallback request: replace the registration host and port
 //   WZProbeEnvironment::setSecureTarget("secure.test", 443);
+//   // the table read again only when the kernel reports a change (a
+//   // replaced source is otherwise read on every call):
+//   quint64 reports = 1;
+//   WZProbeEnvironment::setInterfaceGeneration([&] { return reports; });
+//   ++reports; // an interface changed
 class WZProbeEnvironment {
 public:
     using InterfaceSource = std::function<QList<WZInterfaceEntry>()>;
     using Clock = std::function<WZClockReading()>;
+    using Generation = std::function<quint64()>;
 
     // Every network interface, in QNetworkInterface::allInterfaces() order.
     static QList<WZInterfaceEntry> interfaces();
+    // A number that stays the same only while interfaces() cannot have
+    // changed: the kernel reports every interface added or removed and every
+    // change of one's flags or hardware address, and the number moves on at
+    // the first call after a report. The first call opens the process's one
+    // listening socket for the reports (kept open). Where they cannot be had,
+    // and while the interface source is replaced (unless the generation is
+    // replaced too), every call gives a new one.
+    static quint64 interfaceGeneration();
     static WZClockReading now();
     // Host and port of the direct probe (no proxy in use).
     static QString directHost();
@@ -66,6 +80,9 @@ public:
     static quint16 securePort();
 
     static void setInterfaceSource(InterfaceSource source);
+    // The kernel's word on changes, for a replaced interface source: the
+    // table is read again when the number given moves on (never 0).
+    static void setInterfaceGeneration(Generation generation);
     static void setClock(Clock clock);
     static void setDirectTarget(const QString &host, quint16 port);
     static void setTunnelHost(const QString &host);

@@ -1,5 +1,7 @@
 #include "net/WZProxyInfo.h"
 
+#include "net/ProxyCredentials.h"
+
 #include "ui_ProxyUserCrendential.h"
 
 #include <QAuthenticator>
@@ -41,6 +43,8 @@ void WZProxyInfo::proxyAuthenticationRequired(const QNetworkProxy &proxy,
     if (getUserCrendential(proxy.hostName(), QString::number(proxy.port()))) {
         authenticator->setUser(mUserName);
         authenticator->setPassword(mPassword);
+        // The browser's requests go through the same proxy afterwards.
+        WZProxyCredentials::remember(proxy, mUserName, mPassword);
     } else {
         mHostFound = false;
     }

@@ -8,8 +8,8 @@
 #include "core/WizardContext.h"
 #include "data/InternalData.h"
 #include "pages/UserInfoPage.h"
+#include "platform/SystemBrowser.h"
 
-#include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
 
@@ -84,7 +84,7 @@ void CContactMorvanePage::processBeforeNavigate(QString url, bool &cancel) {
     const QString regSite = QString::fromUtf8(BuildSettings::RegSiteUrl);
     if (same(url, regSite)) {
         // The address as configured, whatever case the page wrote it in.
-        QDesktopServices::openUrl(QUrl(regSite));
+        wzOpenInSystemBrowser(QUrl(regSite));
         cancel = true;
         return;
     }
@@ -93,9 +93,8 @@ void CContactMorvanePage::processBeforeNavigate(QString url, bool &cancel) {
         cancel = true;
         // The page written when this page loaded. Encoded as a file URL, so a
         // folder name holding "#" or "?" still names that file.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(
-            mpCPortalWnd->mpInternalData->getDataFolder() +
-            mpCPortalWnd->mpContext->getRegInfoFileName()));
+        wzOpenInSystemBrowser(QUrl::fromLocalFile(mpCPortalWnd->mpInternalData->getDataFolder() +
+                                                  mpCPortalWnd->mpContext->getRegInfoFileName()));
         return;
     }
     if (same(page, ConfirmPage))

@@ -19,6 +19,36 @@ QString wzScriptStringLiteral(const QString &text) {
     return out;
 }
 
+namespace {
+
+// A CSS string holding text, for an attribute selector.
+QString cssString(const QString &text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '"' || u == '\\')
+            out += QLatin1Char('\\');
+        if (u < 0x20 || u == 0x7f)
+            out += QStringLiteral("\\%1 ").arg(u, 0, 16);
+        else
+            out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+// The elements below the root whose name or id attribute is name, in
+// document order: the same elements, in the same order, as a walk through
+// findAll("*") comparing both attributes would give.
+QString namedSelector(const QString &name) {
+    const QString value = cssString(name);
+    return QStringLiteral("[name=") + value + QStringLiteral("], [id=") + value + QLatin1Char(']');
+}
+
+} // namespace
+
 // --- CHtmlElement ---
 
 bool CHtmlElement::isLive() const {
@@ -223,6 +253,28 @@ CHtmlSelect CHtmlSelect::from(const CHtmlElement &element) {
     return select;
 }
 
+bool CHtmlSelect::selectWhereListHas(const QString &list, bool stopAtFirst) {
+    if (!isLive())
+        return false;
+    // The options as options() finds them.
+    return evaluate(QStringLiteral("(function (select, list, stopAtFirst) {"
+                                   "  var options = select.querySelectorAll('option'), i, o;"
+                                   "  for (i = 0; i < options.length; ++i) {"
+                                   "    o = options[i];"
+                                   "    if (list.indexOf(o.value + ',') < 0) {"
+                                   "      o.selected = false;"
+                                   "      continue;"
+                                   "    }"
+                                   "    o.selected = true;"
+                                   "    if (stopAtFirst) break;"
+                                   "  }"
+                                   "  return true;"
+                                   "})(this, ") +
+                    wzScriptStringLiteral(list) +
+                    (stopAtFirst ? QStringLiteral(", true)") : QStringLiteral(", false)")))
+        .toBool();
+}
+
 QWebElementCollection CHtmlSelect::options() const {
     return mElement.findAll("option");
 }
@@ -265,6 +317,64 @@ CHtmlForm CHtmlForm::from(const CHtmlElement &element) {
         element.webElement().localName().compare("form", Qt::CaseInsensitive) == 0)
         form.assign(element);
     return form;
+}
+
+CHtmlElement CHtmlForm::namedItem(const QString &name, int index) const {
+    if (!isLive())
+        return elements().item(QVariant(name), index);
+    if (name.isEmpty() || index < 0)
+        return CHtmlElement();
+    // The few elements of that name, as the browser's own list of the form's
+    // controls has them: the same control, in the same order, as a walk
+    // through that list comparing both attributes finds. Asking the page's
+    // script costs tens of microseconds, so a control plainly inside the form
+    // is taken without asking.
+    const QString selector = namedSelector(name);
+    const QWebElementCollection candidates = mElement.document().findAll(selector);
+    int seen = 0;
+    for (int i = 0; i < candidates.count(); ++i) {
+        const QWebElement candidate = candidates.at(i);
+        const Membership membership = plainMembership(candidate);
+        if (membership == Membership::Unclear)
+            return askedNamedItem(selector, candidates, index);
+        if (membership == Membership::Control && seen++ == index)
+            return CHtmlElement(candidate, mState);
+    }
+    return CHtmlElement();
+}
+
+CHtmlForm::Membership CHtmlForm::plainMembership(const QWebElement &candidate) const {
+    static const QStringList listed = {"input",    "select", "textarea", "button",
+                                       "fieldset", "object", "output",   "keygen"};
+    const QString tag = candidate.localName();
+    if (!listed.contains(tag))
+        return Membership::None;
+    // The browser takes an input's type in any case, blanks and all.
+    if (tag == QLatin1String("input") &&
+        candidate.attribute("type").compare("image", Qt::CaseInsensitive) == 0)
+        return Membership::None;
+    // A form named by attribute, or one the parser chose (a form written
+    // inside a table owns controls outside its element): the browser knows.
+    if (candidate.hasAttribute("form"))
+        return Membership::Unclear;
+    for (QWebElement e = candidate.parent(); !e.isNull(); e = e.parent()) {
+        if (e.localName() != QLatin1String("form"))
+            continue;
+        return e == mElement ? Membership::Control : Membership::Unclear;
+    }
+    return Membership::Unclear;
+}
+
+CHtmlElement CHtmlForm::askedNamedItem(const QString &selector,
+                                       const QWebElementCollection &candidates, int index) const {
+    bool found = false;
+    const int at = evaluate(QLatin1String(kWzFormNamedControl) + QStringLiteral("(this, ") +
+                            wzScriptStringLiteral(selector) + QStringLiteral(", ") +
+                            QString::number(index) + QLatin1Char(')'))
+                       .toInt(&found);
+    if (!found || at < 0 || at >= candidates.count())
+        return CHtmlElement();
+    return CHtmlElement(candidates.at(at), mState);
 }
 
 CHtmlElementCollection CHtmlForm::elements() const {
@@ -330,28 +440,17 @@ CHtmlElementCollection CHtmlDocument::all() const {
     return CHtmlElementCollection(list);
 }
 
-CHtmlElement CHtmlDocument::named(const QString &name, int index) const {
+CHtmlElement CHtmlDocument::namedItem(const QString &name, int index) const {
     if (mRoot.isNull() || name.isEmpty() || index < 0)
         return CHtmlElement();
-    // A name a selector cannot spell is looked for the long way.
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return all().item(QVariant(name), index);
-    }
-    int position = index;
+    int skip = index;
     if (mRoot.attribute("name") == name || mRoot.attribute("id") == name) {
-        if (position == 0)
+        if (skip == 0)
             return CHtmlElement(mRoot, mState);
-        --position;
+        --skip;
     }
-    QString quoted = name;
-    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('"'), QLatin1String("\\\""));
-    quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
-    // Document order, each element once: the order of all().
-    const QWebElementCollection found = mRoot.findAll(
-        QStringLiteral("[name=") + quoted + QStringLiteral("], [id=") + quoted + QLatin1Char(']'));
-    return position < found.count() ? CHtmlElement(found.at(position), mState) : CHtmlElement();
+    const QWebElementCollection found = mRoot.findAll(namedSelector(name));
+    return skip < found.count() ? CHtmlElement(found.at(skip), mState) : CHtmlElement();
 }
 
 CHtmlElement CHtmlDocument::body() const {

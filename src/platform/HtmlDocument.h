@@ -108,6 +108,11 @@ public:
     bool multiple() const;
     int selectedIndex() const;
     CHtmlOption option(int index) const;
+    // While the page is shown, in one run of the page's script: each option
+    // whose value followed by "," occurs in list is selected, each other one
+    // deselected, in order; with stopAtFirst the run ends at the first one
+    // selected. False, with nothing changed, once the page is gone.
+    bool selectWhereListHas(const QString &list, bool stopAtFirst);
 
 private:
     QWebElementCollection options() const;
@@ -119,6 +124,9 @@ public:
     // The form's controls in document order, as the browser associates them:
     // a form opened inside a table owns controls outside its own element.
     CHtmlElementCollection elements() const;
+    // elements().item(name, index), without taking every element of the page
+    // in hand while the page is shown.
+    CHtmlElement namedItem(const QString &name, int index) const;
     // Submits the form; false when its page is no longer shown.
     bool submit();
 
@@ -126,6 +134,16 @@ private:
     // Without the browser's word (a page gone before its state was kept):
     // the controls inside the form's own element.
     QList<QWebElement> controlsInside() const;
+
+    // Whether a shown element is one of the form's controls, as far as the
+    // page's tree tells: no control at all, plainly one (a listed control
+    // whose nearest enclosing form is this one, naming none), or a question
+    // for the browser.
+    enum class Membership { None, Control, Unclear };
+    Membership plainMembership(const QWebElement &candidate) const;
+    // namedItem as the browser's own list of the controls answers it.
+    CHtmlElement askedNamedItem(const QString &selector, const QWebElementCollection &candidates,
+                                int index) const;
 };
 
 struct CHtmlFrame;
@@ -147,8 +165,9 @@ public:
 
     // Every element, the root first.
     CHtmlElementCollection all() const;
-    // all().item(name, index), found without listing every element.
-    CHtmlElement named(const QString &name, int index) const;
+    // all().item(name, index), found by the engine instead of element by
+    // element.
+    CHtmlElement namedItem(const QString &name, int index) const;
     CHtmlElement body() const;
     // Embedded frames in their frame order; none once the page is gone.
     QList<CHtmlFrame> frames() const;

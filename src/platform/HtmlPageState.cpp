@@ -25,6 +25,21 @@ const char kWzFormElementPositions[] = R"JS(
 })(this)
 )JS";
 
+const char kWzFormNamedControl[] = R"JS(
+(function (form, selector, index) {
+    var candidates = document.documentElement.querySelectorAll(selector), controls = null,
+        seen = 0, i;
+    for (i = 0; i < candidates.length; ++i) {
+        // Few elements bear the name; the form's list is asked about those only.
+        if (!controls)
+            controls = )JS" WZ_FORM_ELEMENTS R"JS(.call(form);
+        if (Array.prototype.indexOf.call(controls, candidates[i]) >= 0 && seen++ === index)
+            return i;
+    }
+    return -1;
+})
+)JS";
+
 namespace {
 
 // One row per element with a text value and per form:

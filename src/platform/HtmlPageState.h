@@ -63,3 +63,9 @@ QList<QWebElement> wzElementsAtPositions(const QWebElement &root, const QVariant
 // Script that gives, for the form bound to "this", the positions of its
 // controls as the browser associates them (form.elements).
 extern const char kWzFormElementPositions[];
+
+// Script of a function (form, selector, index): among the elements of
+// document.documentElement.querySelectorAll(selector), the position of the
+// index-th that is one of the form's controls (form.elements); -1 when there
+// is none.
+extern const char kWzFormNamedControl[];

@@ -1,9 +1,13 @@
 #include "platform/WebPage.h"
 
+#include "net/ProxyCredentials.h"
+#include "net/WZProxyInfo.h"
 #include "platform/HtmlPageState.h"
 
+#include <QAuthenticator>
 #include <QEvent>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QWebFrame>
 #include <QWebHistoryItem>
 #include <QWebSettings>
@@ -129,6 +133,8 @@ CWzWebPage::CWzWebPage(QObject *parent) : QWebPage(parent) {
     // WebKit's shared memory cache answers nothing.
     QWebSettings::setObjectCacheCapacities(0, 0, 0);
     setNetworkAccessManager(new CWzNetworkAccess(this));
+    connect(networkAccessManager(), &QNetworkAccessManager::proxyAuthenticationRequired, this,
+            &CWzWebPage::answerProxyAuthentication);
     mBridge = new CWzScriptBridge(this);
     watchFrame(mainFrame());
     connect(this, &QWebPage::frameCreated, this, &CWzWebPage::watchFrame);
@@ -227,6 +233,33 @@ bool CWzWebPage::scriptUrlRequested(const QString &url) {
 void CWzWebPage::installScriptBridge() {
     mainFrame()->addToJavaScriptWindowObject("__wzNavigationBridge", mBridge);
     mainFrame()->evaluateJavaScript(QString::fromLatin1(kClickListener));
+}
+
+void CWzWebPage::answerProxyAuthentication(const QNetworkProxy &proxy,
+                                           QAuthenticator *authenticator) {
+    if (!authenticator)
+        return;
+    // What the run already has is offered once; when the proxy turns it
+    // down, or nothing is known, the user is asked in the probe's dialog.
+    const QString key = proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
+    QString user;
+    QString password;
+    if (!mOfferedKnownCredentials.contains(key) &&
+        WZProxyCredentials::recall(proxy, &user, &password)) {
+        mOfferedKnownCredentials.insert(key);
+    } else {
+        WZProxyInfo prompt;
+        prompt.setParentWidget(view() ? view()->window() : nullptr);
+        // Refused: the authenticator stays empty and the load fails.
+        if (!prompt.getUserCrendential(proxy.hostName(), QString::number(proxy.port())))
+            return;
+        user = prompt.getUserName();
+        password = prompt.getPassword();
+        WZProxyCredentials::remember(proxy, user, password);
+        mOfferedKnownCredentials.insert(key);
+    }
+    authenticator->setUser(user);
+    authenticator->setPassword(password);
 }
 
 void CWzWebPage::watchReply(QNetworkReply *reply) {

@@ -3,9 +3,12 @@
 #include <QHash>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QWebPage>
 
+class QAuthenticator;
+class QNetworkProxy;
 class QWebFrame;
 
 // Status codes of the web-browser control for failed loads that carry no
@@ -76,6 +79,7 @@ private:
     void watchReply(QNetworkReply *reply);
     void onFrameLoadFinished(QWebFrame *frame, bool ok);
     void installScriptBridge();
+    void answerProxyAuthentication(const QNetworkProxy &proxy, QAuthenticator *authenticator);
 
     QHash<QWebFrame *, FrameLoad> mLoads;
     QString mNavigateText;
@@ -83,4 +87,6 @@ private:
     int mRequestGeneration = 0;
     int mAcceptedGeneration = 0;
     QObject *mBridge = nullptr;
+    // Proxies for which the run's known credentials were offered once.
+    QSet<QString> mOfferedKnownCredentials;
 };

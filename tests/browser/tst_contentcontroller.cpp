@@ -103,6 +103,35 @@ void TstContentController::getValue_data() {
                                   << "fname" << 0 << "";
     QTest::newRow("form name of a non-form") << "msg"
                                              << "fname" << 0 << "";
+    // Names reach the lookup as they are, whatever characters they hold.
+    QTest::newRow("quote and backslash in the name") << "WZForm"
+                                                     << "a\"b\\c" << 0 << "quoted name";
+    QTest::newRow("line break in the name") << "WZForm"
+                                            << "two\nlines" << 0 << "name with a line break";
+    // Ids and names count together, in document order.
+    QTest::newRow("id first, then name") << "WZForm"
+                                         << "pair" << 0 << "pair by id";
+    QTest::newRow("name after id") << "WZForm"
+                                   << "pair" << 1 << "pair by name";
+    QTest::newRow("form found by id") << "OtherForm"
+                                      << "fname" << 0 << "Other Ann";
+    QTest::newRow("whole document, second of a name") << ""
+                                                      << "fname" << 1 << "Other Ann";
+    QTest::newRow("only the form's own controls") << "OtherForm"
+                                                  << "city" << 0 << "";
+    // A form's controls are those the browser gives it, wherever they stand.
+    QTest::newRow("control inside, owned by the form it names") << "WZForm"
+                                                                << "owned" << 0 << "";
+    QTest::newRow("control of the form it names") << "OtherForm"
+                                                  << "owned" << 0 << "owned by the other form";
+    QTest::newRow("image button is no control") << "WZForm"
+                                                << "picture" << 0 << "";
+    QTest::newRow("label is no control") << "WZForm"
+                                         << "caption" << 0 << "";
+    QTest::newRow("control of a form nested by script") << "WZForm"
+                                                        << "nested" << 0 << "";
+    QTest::newRow("the nested form's own control") << "InnerForm"
+                                                   << "nested" << 0 << "in the inner form";
 }
 
 void TstContentController::getValue() {

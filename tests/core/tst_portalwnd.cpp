@@ -31,7 +31,10 @@ private slots:
         WindowFixture f;
         CPortalWnd *w = f.window;
         QCOMPARE(w->minimumSize(), QSize(780, 650));
-        QCOMPARE(w->windowFlags(), Qt::Dialog | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
+        QCOMPARE(w->size(), QSize(780, 650));
+        // The title and close hints give the window its frame under an X11 window manager.
+        QCOMPARE(w->windowFlags(), Qt::Dialog | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint |
+                                       Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         QCOMPARE(w->mpContext->getInternalData(), w->mpInternalData);
         QCOMPARE(w->layout(), static_cast<QLayout *>(w->mpLayout));
         QCOMPARE(w->mpLayout->contentsMargins(), QMargins(0, 0, 0, 0));

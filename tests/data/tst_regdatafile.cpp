@@ -61,6 +61,7 @@ private slots:
     void englishPreReleaseFallback_data();
     void englishPreReleaseFallback();
     void voluntaryChoiceIsItsOwnGroup();
+    void unchangedChoiceLeavesTheFileAlone();
     void killedWriterLeavesAWholeFile();
     void abandonedEmptyLockDoesNotStallASave();
 };
@@ -443,6 +444,34 @@ void TestRegDataFile::voluntaryChoiceIsItsOwnGroup() {
     QVERIFY(!savedValue(run.filePath(), "VolNoShow", "Voluntary").isValid());
     QCOMPARE(run.data.readSetting("Voluntary", "volnoshow", "d"), QStringLiteral("1"));
     QCOMPARE(run.data.readSetting("Voluntary", "missing", "d"), QStringLiteral("d"));
+}
+
+// Storing the value the file holds writes nothing (every write waits for the
+// disk); another value, or the key in another spelling, is written as before.
+void TestRegDataFile::unchangedChoiceLeavesTheFileAlone() {
+    Run run(folder());
+    const QByteArray handWritten = "; written by hand\r\n[Voluntary]\r\nvolnoshow = 0\r\n";
+    {
+        QFile file(run.filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(handWritten);
+    }
+    QVERIFY(run.data.setVolNoShow(QStringLiteral("0")));
+    QCOMPARE(fileBytes(run.filePath()), handWritten);
+    QVERIFY(!QFile::exists(run.filePath() + QStringLiteral(".lock")));
+
+    QVERIFY(run.data.setVolNoShow(QStringLiteral("1")));
+    QVERIFY(fileBytes(run.filePath()) != handWritten);
+    QCOMPARE(savedValue(run.filePath(), "volnoshow", "Voluntary").toString(), QStringLiteral("1"));
+
+    {
+        QSettings settings(run.filePath(), QSettings::IniFormat);
+        settings.remove("Voluntary/volnoshow");
+        settings.setValue("Voluntary/VolNoShow", "1");
+    }
+    QVERIFY(run.data.setVolNoShow(QStringLiteral("1")));
+    QCOMPARE(savedValue(run.filePath(), "volnoshow", "Voluntary").toString(), QStringLiteral("1"));
+    QVERIFY(!savedValue(run.filePath(), "VolNoShow", "Voluntary").isValid());
 }
 
 void TestRegDataFile::killedWriterLeavesAWholeFile() {

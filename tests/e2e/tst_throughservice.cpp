@@ -11,7 +11,9 @@
 #include "ServiceClient.h"
 #include "TestAuthority.h"
 
+#include "../net/DialogWatcher.h"
 #include "net/ProbeEnvironment.h"
+#include "net/ProxyCredentials.h"
 #include "platform/InternetSettings.h"
 #include "platform/SecureRequest.h"
 #include "platform/WebPage.h"
@@ -65,6 +67,7 @@ class TestThroughService : public QObject {
     Q_OBJECT
     QTimer mSafety; // no dialog of the probe may wait for a person
     int mStuckDialogs = 0;
+    QPointer<QDialog> mSeenDialog;
 
     // The certificate the service shows, and whether the run trusts the
     // test authority.
@@ -94,11 +97,16 @@ class TestThroughService : public QObject {
 private slots:
     void initTestCase() {
         mSafety.setInterval(5000);
+        // Stuck is a dialog still up at the next tick: one that is only
+        // passing when a tick comes must not be closed under the probe.
         connect(&mSafety, &QTimer::timeout, this, [this] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (dialog && dialog == mSeenDialog) {
                 ++mStuckDialogs;
                 dialog->reject();
+                dialog = nullptr;
             }
+            mSeenDialog = dialog;
         });
         mSafety.start();
     }
@@ -111,6 +119,7 @@ private slots:
         });
     }
     void cleanup() {
+        WZProxyCredentials::forgetAll();
         WZProbeEnvironment::resetAll();
         WZInternetSettings::clearTestValues();
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
@@ -266,6 +275,95 @@ private slots:
             QCOMPARE(target, FakeRegService::registrationHost() + ":443");
         // The proxy was addressed by number and the host's name went to it.
         QCOMPARE(LoopbackGuard::lookups(), QStringList());
+    }
+
+    void browserAnswersTheProxysDemand_data() {
+        QTest::addColumn<QString>("known");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<int>("browserDialogs");
+        QTest::newRow("nothing known: the user is asked") << "" << true << 1;
+        QTest::newRow("what the probe was given") << "probe" << true << 0;
+        QTest::newRow("known ones turned down: asked again") << "wrong" << true << 1;
+        QTest::newRow("the user refuses: the load fails") << "" << false << 1;
+    }
+    // A proxy that demands credentials before it opens the tunnel to the
+    // registration service: the browser's request goes through with what the
+    // run already has, else with what the user types into the credentials
+    // dialog; refused, the load fails with the authentication status.
+    void browserAnswersTheProxysDemand() {
+        QFETCH(QString, known);
+        QFETCH(bool, confirm);
+        QFETCH(int, browserDialogs);
+        requireTestIdentities();
+        TrustTestAuthority trust;
+        FakeRegService service;
+        service.requireProxyCredentials("wzuser", "s3cret");
+        service.setScenario({FakeRegStep::dynamicPage("S-1")});
+        DialogWatcher dialogs;
+        dialogs.onCredentials = [confirm](QDialog *dialog) {
+            if (!confirm) {
+                dialog->reject();
+                return;
+            }
+            dialog->findChild<QLineEdit *>("IDS_UserName")->setText("wzuser");
+            dialog->findChild<QLineEdit *>("IDS_Password")->setText("s3cret");
+            dialog->accept();
+        };
+
+        wzdoc::Run run;
+        if (known == "probe") {
+            WZInternetSettings::setTestValues(proxyVariables(service.proxyUrl()));
+            WZProbeEnvironment::setTunnelHost(QStringLiteral("probe.test"));
+            run.context->detectProxy();
+            QVERIFY(run.context->testConnectivity());
+            QCOMPARE(dialogs.credentialDialogs, 1);
+        } else {
+            QNetworkProxy::setApplicationProxy(proxyOf(service));
+            if (known == "wrong")
+                WZProxyCredentials::remember(proxyOf(service), "wzuser", "guess");
+        }
+        const int dialogsBefore = dialogs.credentialDialogs;
+
+        QWebView view;
+        auto *page = new CWzWebPage(&view);
+        view.setPage(page);
+        view.show();
+        QList<int> errors;
+        connect(page, &CWzWebPage::navigateError, this,
+                [&errors](QWebFrame *, const QString &, int status, bool &) { errors << status; });
+        PageDriver d;
+        d.attach(&view);
+        d.step("through the proxy");
+        view.load(QUrl(FakeRegService::startUrl()));
+        const QString title = "Connect to 127.0.0.1:" + QString::number(service.port());
+        if (confirm) {
+            WZ_DRIVE(d, d.waitForPage(QUrl(FakeRegService::startUrl()).fileName()));
+            WZ_VERIFY(d, d.value("session_ID") == "S-1");
+            QVERIFY(service.credentials().contains("wzuser:s3cret"));
+            QCOMPARE(service.exchanges().size(), 1);
+        } else {
+            QTRY_COMPARE(errors, QList<int>{int(WZ_INET_E_AUTHENTICATION_REQUIRED)});
+            QCOMPARE(service.exchanges().size(), 0);
+        }
+        QCOMPARE(dialogs.credentialDialogs - dialogsBefore, browserDialogs);
+        if (browserDialogs)
+            QCOMPARE(dialogs.credentialTitles.last(), title);
+        QCOMPARE(dialogs.stuck, 0);
+        QCOMPARE(service.faults(), QStringList());
+    }
+
+    // The passwords of a run go with its context.
+    void credentialsEndWithTheRun() {
+        const QNetworkProxy proxy(QNetworkProxy::HttpProxy, "127.0.0.1", 3128);
+        {
+            wzdoc::Run run;
+            WZProxyCredentials::remember(proxy, "wzuser", "s3cret");
+            QString user, password;
+            QVERIFY(WZProxyCredentials::recall(proxy, &user, &password));
+            QCOMPARE(user + ":" + password, QStringLiteral("wzuser:s3cret"));
+        }
+        QString user, password;
+        QVERIFY(!WZProxyCredentials::recall(proxy, &user, &password));
     }
 };
 

@@ -19,11 +19,16 @@ public:
     DialogWatcher() {
         qApp->installEventFilter(this);
         mSafety.setInterval(5000);
+        // Stuck is a dialog still up at the next tick, not one that is only
+        // passing when a tick comes.
         QObject::connect(&mSafety, &QTimer::timeout, [this] {
-            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (d && d == mSeen) {
                 ++stuck;
                 d->reject();
+                d = nullptr;
             }
+            mSeen = d;
         });
         mSafety.start();
     }
@@ -70,4 +75,5 @@ protected:
 
 private:
     QTimer mSafety;
+    QPointer<QDialog> mSeen;
 };

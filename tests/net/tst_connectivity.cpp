@@ -198,6 +198,74 @@ private slots:
         QCOMPARE(watcher.stuck, 0);
     }
 
+    // The table is read again only when the kernel has reported a change;
+    // until then the one kept from the last read answers, also "offline".
+    void interfacesReadAgainOnlyAfterAReport() {
+        FakeHttpProxy server;
+        WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), server.port());
+        int reads = 0;
+        quint64 reports = 7;
+        WZProbeEnvironment::setInterfaceSource([&] {
+            ++reads;
+            return mInterfaces;
+        });
+        WZProbeEnvironment::setInterfaceGeneration([&] { return reports; });
+        CWizardContext context;
+        detectWithoutProxy(context);
+        DialogWatcher watcher;
+
+        QVERIFY(context.testConnectivity());
+        QCOMPARE(reads, 1);
+        QTRY_COMPARE(server.connectionCount(), 1);
+
+        // Nothing reported: the cached answer, without reading.
+        mInterfaces[1].flags |= QNetworkInterface::CanMulticast;
+        QVERIFY(context.testConnectivity());
+        QCOMPARE(reads, 1);
+        QTest::qWait(50);
+        QCOMPARE(server.connectionCount(), 1);
+
+        // Reported: read, the new flags found, a probe.
+        ++reports;
+        QVERIFY(context.testConnectivity());
+        QCOMPARE(reads, 2);
+        QTRY_COMPARE(server.connectionCount(), 2);
+
+        ++reports;
+        mInterfaces = {Loopback};
+        QVERIFY(!context.testConnectivity());
+        QCOMPARE(reads, 3);
+        QVERIFY(!context.testConnectivity());
+        QCOMPARE(reads, 3);
+        QCOMPARE(context.getConnectivity(), 0);
+
+        // reset forgets the table, and another context has none of its own.
+        mInterfaces = {Loopback, Ethernet};
+        context.reset();
+        QVERIFY(context.testConnectivity());
+        QCOMPARE(reads, 4);
+        QTRY_COMPARE(server.connectionCount(), 3);
+        CWizardContext other;
+        detectWithoutProxy(other);
+        QVERIFY(other.testConnectivity());
+        QCOMPARE(reads, 5);
+        QCOMPARE(watcher.waitDialogs, 4);
+        QCOMPARE(watcher.stuck, 0);
+    }
+
+    // The machine's own table holds while the kernel reports nothing; a
+    // replaced source, which the kernel knows nothing of, is read every time.
+    void interfaceGeneration() {
+        WZProbeEnvironment::resetAll();
+        const quint64 first = WZProbeEnvironment::interfaceGeneration();
+        QVERIFY(first != 0);
+        QCOMPARE(WZProbeEnvironment::interfaceGeneration(), first);
+        WZProbeEnvironment::setInterfaceSource([this] { return mInterfaces; });
+        const quint64 replaced = WZProbeEnvironment::interfaceGeneration();
+        QVERIFY(replaced != 0);
+        QVERIFY(WZProbeEnvironment::interfaceGeneration() != replaced);
+    }
+
     void failedProbeIsRetriedAfterThirtySeconds() {
         CWizardContext context;
         detectWithoutProxy(context);

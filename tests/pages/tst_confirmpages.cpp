@@ -1,12 +1,15 @@
 #include <QtTest>
 
 #include "BuildSettings.h"
+#include "FakeDesktopTools.h"
 #include "HandlerHarness.h"
 #include "core/PageNames.h"
 #include "core/PortalWnd.h"
 #include "core/WizardContext.h"
 #include "data/InternalData.h"
 #include "pages/ConfirmPages.h"
+
+#include <QDesktopServices>
 
 namespace {
 QString fileText(const QString &path) {
@@ -32,6 +35,8 @@ private slots:
     void contactNavigation();
     void printRequestOpensThePageWrittenOnLoad();
     void printRequestInAFolderWithUrlCharacters();
+    void withoutDesktopServicesXdgOpenOpensThem_data();
+    void withoutDesktopServicesXdgOpenOpensThem();
 };
 
 void TestConfirmPages::confirmLoadSavesTheRecord() {
@@ -219,8 +224,8 @@ void TestConfirmPages::contactNavigation() {
     HandlerHarness h;
     auto *page = h.install<CContactMorvanePage>();
     const QString url = target.contains(QLatin1String("://")) ? target : h.localUrl(target);
-    const QUrl printable = QUrl::fromLocalFile(h.data()->getDataFolder() +
-                                               QStringLiteral("PM5en_USRegInfo.html"));
+    const QUrl printable =
+        QUrl::fromLocalFile(h.data()->getDataFolder() + QStringLiteral("PM5en_USRegInfo.html"));
 
     bool cancelled = false;
     page->processBeforeNavigate(url, cancelled);
@@ -266,6 +271,33 @@ void TestConfirmPages::printRequestInAFolderWithUrlCharacters() {
     const QString opened = h.systemBrowser.urls.first().toLocalFile();
     QCOMPARE(opened, h.data()->getDataFolder() + QStringLiteral("PM5en_USRegInfo.html"));
     QVERIFY(QFile::exists(opened));
+}
+
+void TestConfirmPages::withoutDesktopServicesXdgOpenOpensThem_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("printable");
+    QTest::newRow("printable page") << PageNames::PrintRequestFormPage << true;
+    QTest::newRow("registration site") << RegSite << false;
+}
+
+// The offscreen platform has no desktop services, like a host on eglfs or
+// VNC: there the desktop's xdg-open is what opens both.
+void TestConfirmPages::withoutDesktopServicesXdgOpenOpensThem() {
+    QFETCH(QString, target);
+    QFETCH(bool, printable);
+    FakeDesktopTools tools;
+    HandlerHarness h;
+    QDesktopServices::unsetUrlHandler("file");
+    QDesktopServices::unsetUrlHandler("https");
+    auto *page = h.install<CContactMorvanePage>();
+    page->processDocComplete(h.localUrl(PageNames::ContactPage));
+    bool cancel = false;
+    page->processBeforeNavigate(printable ? h.localUrl(target) : target, cancel);
+    QVERIFY(cancel);
+    QVERIFY(tools.waitForCalls("xdg-open", 1));
+    const QUrl expected = printable ? QUrl::fromLocalFile(h.regInfoPath()) : QUrl(RegSite);
+    QCOMPARE(tools.calls("xdg-open")[0].arguments,
+             QStringList(expected.toString(QUrl::FullyEncoded)));
 }
 
 QTEST_MAIN(TestConfirmPages)

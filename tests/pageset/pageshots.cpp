@@ -1,18 +1,29 @@
 // Renders every page of every language at the wizard window's minimum size
 // into PNG files, with generated scripts of the scenario that fits the page
 // and the fields filled as the handlers fill them. Also draws the window
-// icon at the sizes a desktop shows it, enlarged so each pixel can be seen.
+// icon at the sizes a desktop shows it, enlarged so each pixel can be seen,
+// and the real wizard window of each language, run by the runner, on its
+// start page and on the customer-information page it routes to.
 //
 //   wzpageshots <output folder> [resource root]
 
+#include "PageDriver.h"
 #include "PageSetBrowser.h"
 #include "PageSetRun.h"
+#include "WizardDriver.h"
+
+#include "api/HostAttributes.h"
+#include "core/PortalWnd.h"
+#include "core/Runner.h"
+#include "net/ProbeEnvironment.h"
+#include "platform/InternetSettings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QWebFrame>
 
@@ -70,6 +81,55 @@ bool saveIconSheet(const QString &iconPath, const QString &out) {
     }
     p.end();
     return sheet.save(out);
+}
+
+// The wizard as the runner shows it, offline: a shot of the whole window on
+// the start page, then the offline path to the customer-information page
+// with a name typed in. Returns the number of shots that failed.
+int saveWindowShots(const QString &root, const QString &language, const QString &outDir) {
+    QTemporaryDir data;
+    CHostAttributes host;
+    host.reset();
+    host.mResourceLocation = root + QLatin1Char('/') + language;
+    host.mRegDataPath = data.path() + QLatin1Char('/');
+    host.mLocale = QString(language).replace(QLatin1Char('-'), QLatin1Char('_'));
+    host.mVoluntary = true;
+    host.mReqType = 1;
+    const bool german = language == QLatin1String("de-DE");
+
+    int saved = 0;
+    PageDriver d;
+    WizardDriver wizard;
+    wizard.onLoaded = [&](CPortalWnd *window) {
+        d.attach(PageDriver::findWebView(window), window);
+        auto shoot = [&](int number, const QString &page) {
+            const QString name = QStringLiteral("%1_window_%2_%3.png")
+                                     .arg(language)
+                                     .arg(number)
+                                     .arg(QString(page).remove(QStringLiteral(".html")));
+            if (window->grab().save(outDir + QLatin1Char('/') + name))
+                ++saved;
+        };
+        if (d.waitForPage(QStringLiteral("WZRegVol.html")))
+            shoot(1, QStringLiteral("WZRegVol.html"));
+        // The page gave its links the run's query.
+        d.evaluate(
+            QStringLiteral("document.querySelector('a[href^=\"WZCountryPage.html?\"]').click()"));
+        if (d.waitForPage(QStringLiteral("WZCountryPage.html")) &&
+            d.choose(QStringLiteral("country"), german ? "DE" : "US") &&
+            d.check(QStringLiteral("customertype"), QStringLiteral("i")) &&
+            d.click(QStringLiteral("next")) && d.waitForPage(QStringLiteral("WZUserInfo.html")) &&
+            d.fill(QStringLiteral("f-fname"),
+                   german ? QString::fromUtf8("Jürgen") : QStringLiteral("Dana")) &&
+            d.fill(QStringLiteral("f-lname"),
+                   german ? QString::fromUtf8("Größe") : QStringLiteral("Whitfield")))
+            shoot(2, QStringLiteral("WZUserInfo.html"));
+        window->done(0);
+    };
+    RunAuthorizationWizard(&host);
+    for (const QString &failure : d.failures())
+        QTextStream(stderr) << language << " window: " << failure << "\n";
+    return 2 - saved;
 }
 
 } // namespace
@@ -140,6 +200,13 @@ int main(int argc, char **argv) {
             }
         }
     }
+    // Offline without a socket: only loopback is up, and no proxy is set.
+    WZInternetSettings::setTestValues({{"ProxyEnable", 0}});
+    WZProbeEnvironment::setInterfaceSource([] {
+        return QList<WZInterfaceEntry>{{"00:00:00:00:00:00", 0x1 | 0x2 | 0x8}};
+    });
+    for (const QString &language : CPageSetRun::languageFolders())
+        failures += saveWindowShots(root, language, outDir);
     if (!saveIconSheet(root + QStringLiteral("/en-US/Webdepot/LTU.png"),
                        outDir + QStringLiteral("/icon-sizes.png")))
         ++failures;

@@ -56,6 +56,24 @@ QWebElement findIn(QWebFrame *frame, const QString &selector) {
     return QWebElement();
 }
 
+void collectIn(QWebFrame *frame, const QString &selector, QList<QWebElement> *out) {
+    const QWebElementCollection found = frame->findAllElements(selector);
+    for (const QWebElement &element : found)
+        out->append(element);
+    for (QWebFrame *child : frame->childFrames())
+        collectIn(child, selector, out);
+}
+
+// Whether a link's address names target: the same page file (any case,
+// query and fragment aside) or the same whole address.
+bool linkNames(const QString &href, const QString &target) {
+    if (href.compare(target, Qt::CaseInsensitive) == 0)
+        return true;
+    const QUrl url(href);
+    return !target.contains(QLatin1Char('/')) &&
+           url.fileName().compare(target, Qt::CaseInsensitive) == 0;
+}
+
 bool isInside(QWebElement candidate, const QWebElement &element) {
     for (; !candidate.isNull(); candidate = candidate.parent())
         if (candidate == element)
@@ -79,18 +97,32 @@ PageDriver::~PageDriver() {
 
 void PageDriver::attach(QWebPage *page, QWidget *window) {
     disconnect(mLoadConnection);
+    disconnect(mStartConnection);
     mPage = page;
     mView = page ? page->view() : nullptr;
     mWindow = window ? window : mView.data();
     mLoads.clear();
     mLoadCursor = 0;
+    mStarted.clear();
     if (!page)
         return;
     QWebFrame *frame = page->mainFrame();
     if (!frame->url().isEmpty())
         mLoads.append({fileNameOf(frame), true});
+    // A failed load is named by the address it started for: the page may
+    // already have begun another load (an error page) when it ends.
+    mStartConnection = connect(frame, &QWebFrame::loadStarted, this, [this, frame] {
+        mStarted.append(frame->requestedUrl().fileName());
+    });
     mLoadConnection = connect(frame, &QWebFrame::loadFinished, this, [this, frame](bool ok) {
-        mLoads.append({ok ? fileNameOf(frame) : frame->requestedUrl().fileName(), ok});
+        if (ok) {
+            mStarted.clear();
+            mLoads.append({fileNameOf(frame), true});
+            return;
+        }
+        const QString started =
+            mStarted.isEmpty() ? frame->requestedUrl().fileName() : mStarted.takeFirst();
+        mLoads.append({started, false});
     });
 }
 
@@ -223,18 +255,79 @@ bool PageDriver::mouseClick(const QWebElement &target, const QString &what) {
     if (!mView || !frame)
         return fail(QStringLiteral("no view to click ") + what + QStringLiteral(" in"));
     element.evaluateJavaScript(QStringLiteral("this.scrollIntoViewIfNeeded()"));
-    const QRect box = element.geometry();
-    if (box.isEmpty())
+    if (element.geometry().isEmpty())
         return fail(what + QStringLiteral(" is not shown"));
-    // From the element's document to the view, through any frames around it.
-    QPoint point = box.center() - frame->scrollPosition();
-    for (QWebFrame *f = frame; f->parentFrame(); f = f->parentFrame())
-        point += f->geometry().topLeft() - f->parentFrame()->scrollPosition();
-    const QWebHitTestResult hit = mPage->mainFrame()->hitTestContent(point);
-    if (!isInside(hit.element(), element) && !isInside(hit.linkElement(), element) &&
-        !isInside(hit.enclosingBlockElement(), element))
-        return fail(what + QStringLiteral(" is covered at its middle"));
+    QPoint point;
+    if (!hitsAtItsMiddle(element, &point)) {
+        // Half under a bar that stays in place: a person scrolls it to the
+        // middle of the window first.
+        element.evaluateJavaScript(
+            QStringLiteral("var r = this.getBoundingClientRect();"
+                           "window.scrollBy(0, r.top + r.height / 2 - window.innerHeight / 2);"));
+        if (!hitsAtItsMiddle(element, &point))
+            return fail(what + QStringLiteral(" is covered at its middle"));
+    }
     QTest::mouseClick(mView, Qt::LeftButton, Qt::NoModifier, point);
+    return true;
+}
+
+bool PageDriver::hitsAtItsMiddle(const QWebElement &element, QPoint *point) const {
+    QWebFrame *frame = element.webFrame();
+    // From the element's document to the view, through any frames around it.
+    *point = element.geometry().center() - frame->scrollPosition();
+    for (QWebFrame *f = frame; f->parentFrame(); f = f->parentFrame())
+        *point += f->geometry().topLeft() - f->parentFrame()->scrollPosition();
+    const QWebHitTestResult hit = mPage->mainFrame()->hitTestContent(*point);
+    return isInside(hit.element(), element) || isInside(hit.linkElement(), element) ||
+           isInside(hit.enclosingBlockElement(), element);
+}
+
+QWebElement PageDriver::findShown(const QString &selector,
+                                  const std::function<bool(const QWebElement &)> &accept) const {
+    if (!mPage)
+        return QWebElement();
+    QList<QWebElement> candidates;
+    collectIn(mPage->mainFrame(), selector, &candidates);
+    for (const QWebElement &element : candidates)
+        if (!element.geometry().isEmpty() && (!accept || accept(element)))
+            return element;
+    return QWebElement();
+}
+
+bool PageDriver::clickLink(const QString &target) {
+    const QWebElement link =
+        findShown(QStringLiteral("a[href], area[href]"), [&target](const QWebElement &e) {
+            return linkNames(e.attribute(QStringLiteral("href")), target);
+        });
+    const QString what = QStringLiteral("the link to \"") + target + QStringLiteral("\"");
+    if (link.isNull())
+        return fail(QStringLiteral("no shown link to \"") + target + QStringLiteral("\""));
+    return mouseClick(link, what);
+}
+
+bool PageDriver::clickMatching(const QString &selector) {
+    const QWebElement element = findShown(selector, nullptr);
+    const QString what = QStringLiteral("\"") + selector + QStringLiteral("\"");
+    if (element.isNull())
+        return fail(QStringLiteral("nothing shown matches ") + what);
+    return mouseClick(element, what);
+}
+
+QString PageDriver::shownText(const QString &selector) const {
+    const QWebElement element = findShown(selector, nullptr);
+    return element.isNull() ? QString() : element.toPlainText();
+}
+
+bool PageDriver::waitForShown(const QString &selector, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (shownText(selector).isNull()) {
+        if (timer.elapsed() >= timeoutMs || !mPage)
+            return fail(QStringLiteral("nothing matching \"") + selector +
+                        QStringLiteral("\" was shown within ") + QString::number(timeoutMs) +
+                        QStringLiteral(" ms"));
+        QTest::qWait(10);
+    }
     return true;
 }
 
@@ -287,7 +380,9 @@ bool PageDriver::waitForMessageBox(MessageBoxRecord *box, int timeoutMs) {
 }
 
 bool PageDriver::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Show) {
+    // Boxes are answered only while a page is followed: a driver of an
+    // earlier run, or one not attached yet, leaves them to the current one.
+    if (event->type() == QEvent::Show && mPage) {
         auto *box = qobject_cast<QMessageBox *>(watched);
         if (box && box->isWindow()) {
             // Answered from the box's own loop, once it runs.
@@ -329,6 +424,23 @@ void PageDriver::onMessageBoxShown(QMessageBox *box) {
 
 bool PageDriver::verify(bool ok, const QString &what) {
     return ok || fail(QStringLiteral("check failed: ") + what);
+}
+
+namespace {
+QString shown(const QVariant &value) {
+    if (value.type() == QVariant::StringList)
+        return QStringLiteral("(\"") + value.toStringList().join(QStringLiteral("\", \"")) +
+               QStringLiteral("\")");
+    return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+}
+} // namespace
+
+bool PageDriver::verifyEqual(const QVariant &actual, const QVariant &expected,
+                             const QString &what) {
+    if (actual == expected)
+        return true;
+    return fail(QStringLiteral("check failed: ") + what + QStringLiteral(" is ") + shown(actual) +
+                QStringLiteral(", expected ") + shown(expected));
 }
 
 bool PageDriver::fail(const QString &what) {

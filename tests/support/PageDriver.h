@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QWebElement>
 
+#include <functional>
+
 class QWebFrame;
 class QWebPage;
 class QWebView;
@@ -70,6 +72,17 @@ public:
     // A mouse click at the middle of the link or button named (name or id);
     // fails when something else is shown at that point.
     bool click(const QString &nameOrId);
+    // A mouse click on the first shown link to target: a page's file name
+    // (any case; the link's query is not looked at) or a whole address.
+    bool clickLink(const QString &target);
+    // A mouse click on the first shown element that matches a CSS selector
+    // ("button[data-action=online]").
+    bool clickMatching(const QString &selector);
+    // The text of the first shown element matching selector; a null string
+    // when none is shown.
+    QString shownText(const QString &selector) const;
+    // Waits until an element matching selector is shown.
+    bool waitForShown(const QString &selector, int timeoutMs = 5000);
     // The element's own click(), for elements a person cannot reach.
     bool clickByScript(const QString &nameOrId);
     // The live value of a field ("this.value"); a null string when missing.
@@ -80,7 +93,7 @@ public:
 
     // The next message box that opens is recorded and answered with button.
     // A box that opens with no answer prepared is recorded, closed and
-    // counted as a failure.
+    // counted as a failure. Boxes are seen only while a page is followed.
     void answerNextMessageBox(QMessageBox::StandardButton button);
     // Waits for the next answered box after the one last returned.
     bool waitForMessageBox(MessageBoxRecord *box, int timeoutMs = 15000);
@@ -88,6 +101,8 @@ public:
 
     // Records a failure of the flow's own check (with a shot) when ok is false.
     bool verify(bool ok, const QString &what);
+    // The same for a comparison; the failure shows both values.
+    bool verifyEqual(const QVariant &actual, const QVariant &expected, const QString &what);
     // "step "…" on page "…": what (screenshot …)" of the last failure.
     QString lastFailure() const { return mLastFailure; }
     // Every failure so far, unexpected message boxes included.
@@ -112,7 +127,10 @@ private:
     bool fail(const QString &what);
     QWebElement find(const QString &selector) const;
     QWebElement findNamed(const QString &nameOrId) const;
+    QWebElement findShown(const QString &selector,
+                          const std::function<bool(const QWebElement &)> &accept) const;
     bool mouseClick(const QWebElement &element, const QString &what);
+    bool hitsAtItsMiddle(const QWebElement &element, QPoint *point) const;
     void onMessageBoxShown(QMessageBox *box);
     void sendKey(int qtKey, const QString &text);
 
@@ -129,11 +147,16 @@ private:
     QStringList mFailures;
     int mShots = 0;
     QMetaObject::Connection mLoadConnection;
+    QMetaObject::Connection mStartConnection;
+    QStringList mStarted; // loads begun and not yet ended, oldest first
 };
 
 // Fails the test function with the driver's failure text when action is false.
 #define WZ_DRIVE(driver, action) QVERIFY2((action), qPrintable((driver).lastFailure()))
 // A flow's own check: on failure the shot is taken and the step and page named.
+#define WZ_COMPARE(driver, actual, expected)                                                       \
+    QVERIFY2((driver).verifyEqual(QVariant(actual), QVariant(expected), QStringLiteral(#actual)),  \
+             qPrintable((driver).lastFailure()))
 #define WZ_VERIFY(driver, condition)                                                               \
     QVERIFY2((driver).verify((condition), QStringLiteral(#condition)),                             \
              qPrintable((driver).lastFailure()))

@@ -1,0 +1,274 @@
+// Online registrations from the host's call to its result code: the real
+// library posts the run's form package from the assembled start page to
+// the fake registration service, which it reaches over HTTPS as the proxy
+// it finds in http_proxy, and reads back the pages the service serves.
+
+#include "FakeRegService.h"
+#include "FlowSupport.h"
+#include "TestAuthority.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+
+// The form package the runs of these flows post, session_ID aside.
+QMap<QString, QString> runPackage() {
+    return {{"packetver", "slim"}, {"ver", "wz07"},    {"wzdynamic", "TRUE"}, {"prodlang", "en-US"},
+            {"assetid", ""},       {"product", "PEL"}, {"rel", "9.1.0"},      {"reltype", "F"},
+            {"reqtype", "1"},      {"userid", ""}};
+}
+
+// The service's customer record of a Japanese business customer: names in
+// their own fields, which the wizard joins family name first.
+FakeRegStep::Fields japaneseCustomer() {
+    return {{"customertype", "c"},
+            {"comp", "株式会社モルヴァン"},
+            {"compkat", "モルヴァン"},
+            {"country", "JP"},
+            {"zip", "100-0005"},
+            {"city", "千代田区"},
+            {"fname", "花子"},
+            {"lname", "山田"},
+            {"fnamekat", "ハナコ"},
+            {"lnamekat", "ヤマダ"},
+            {"phone", "03"},
+            {"phone1", "5555-0142"},
+            {"email", "hanako.yamada@example.co.jp"}};
+}
+
+QStringList urlsOf(const FakeRegService &service) {
+    QStringList urls;
+    for (const FakeRegService::Exchange &exchange : service.exchanges())
+        urls << QUrl(exchange.url).fileName();
+    return urls;
+}
+
+// On the success page: Finish ends the run.
+void finishOnSuccessPage(PageDriver &d, WizardHost &host) {
+    d.step("success page");
+    WZ_DRIVE(d, d.waitForPage("WZRegConfirmed.html"));
+    WZ_DRIVE(d, d.clickLink("WZQuit.html"));
+    WZ_VERIFY(d, host.waitForEnd());
+}
+
+} // namespace
+
+class TestOnlineFlows : public FlowTest {
+    Q_OBJECT
+public:
+    using FlowTest::FlowTest;
+
+private slots:
+    // Through two dynamic pages, each posting on to the next, to the final
+    // page: the success page shows, the data file holds what the service
+    // returned (the Japanese name order included), and Finish gives 0.
+    void successThroughDynamicPages() {
+        WZ_REQUIRE_ONLINE();
+        ServiceRun r;
+        FakeRegService &service = r.service;
+        service.setScenario(
+            {FakeRegStep::dynamicPage("S-1"), FakeRegStep::dynamicPage("S-2"),
+             FakeRegStep::successPage("A-1", "U-1", "Thank you", japaneseCustomer())});
+        service.expectPackage(runPackage());
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        r.run([&] {
+            WZ_DRIVE(d, goOnline(d));
+            WZ_VERIFY(d, d.value("session_ID") == "S-1");
+            WZ_DRIVE(d, d.click("next"));
+            d.step("second page of the service");
+            WZ_DRIVE(d, d.waitForPage("step2.action"));
+            WZ_VERIFY(d, d.value("session_ID") == "S-2");
+            WZ_DRIVE(d, d.click("next"));
+            d.step("final page");
+            WZ_DRIVE(d, d.waitForPage("WZRegConfirmed.html"));
+            const QMap<QString, QString> saved = readUserData(r.data.path());
+            WZ_VERIFY(d, saved.value("assetid") == "A-1");
+            WZ_VERIFY(d, saved.value("userid") == "U-1");
+            WZ_VERIFY(d, saved.value("country") == "JP");
+            WZ_VERIFY(d, saved.value("comp") == "株式会社モルヴァン");
+            WZ_VERIFY(d, saved.value("fname") == "山田 花子");
+            WZ_VERIFY(d, saved.value("lname") == "ヤマダ ハナコ");
+            WZ_VERIFY(d, saved.value("phone1") == "5555-0142");
+            WZ_DRIVE(d, d.clickLink("WZQuit.html"));
+            WZ_VERIFY(d, host.waitForEnd());
+        });
+        WZ_RUN_ENDED_WITH(r, 0);
+        QCOMPARE(urlsOf(service), QStringList({startPageName(), "step2.action", "step3.action"}));
+        QCOMPARE(service.faults(), QStringList());
+        for (const FakeRegService::Exchange &exchange : service.exchanges())
+            QVERIFY(exchange.secure);
+    }
+
+    void serviceError_data() {
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("window closed") << false;
+        QTest::newRow("offline from there") << true;
+    }
+    // The service's own error: the processing-error page shows its number
+    // and message. Closing the window there is a failure (1); its offline
+    // link leads to the country page.
+    void serviceError() {
+        QFETCH(bool, offline);
+        WZ_REQUIRE_ONLINE();
+        ServiceRun r;
+        FakeRegService &service = r.service;
+        service.setScenario(
+            {FakeRegStep::serviceError("4711", "3", "The serial number is not valid.")});
+        service.expectPackage(runPackage());
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        r.run([&] {
+            WZ_DRIVE(d, goOnline(d));
+            d.step("processing error");
+            WZ_DRIVE(d, d.waitForPage("WZProcessingError.html"));
+            WZ_VERIFY(d, d.shownText(".code") == "4711.3");
+            WZ_VERIFY(d, d.shownText(".message") == "The serial number is not valid.");
+            if (!offline) {
+                d.step("close the window");
+                host.window()->close();
+                WZ_VERIFY(d, host.waitForEnd());
+                return;
+            }
+            d.step("offline");
+            WZ_DRIVE(d, d.clickLink("WZCountryPage.html"));
+            WZ_DRIVE(d, d.waitForPage("WZCountryPage.html"));
+            WZ_DRIVE(d, d.choose("country", "US"));
+            WZ_DRIVE(d, d.clickLink("WZUserInfo.html"));
+            WZ_DRIVE(d, d.waitForPage("WZUserInfo.html"));
+            WZ_DRIVE(d, cancelRun(d, host));
+        });
+        WZ_RUN_ENDED_WITH(r, offline ? 3 : 1);
+        QCOMPARE(service.faults(), QStringList());
+    }
+
+    void serviceFails_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("errorText");
+        QTest::newRow("HTTP 500") << 500 << "500";
+        // The browser's retry finds the proxy gone; Qt reports that as an
+        // unknown network error, a failed download to the wizard.
+        QTest::newRow("connection dropped, port closed") << 0 << "800c0008";
+    }
+    // The service fails the post itself: with the network still there the
+    // processing-error page shows the browser's status as the error number,
+    // and its "Try again" reaches the service, back again, to succeed.
+    void serviceFails() {
+        QFETCH(int, step);
+        QFETCH(QString, errorText);
+        WZ_REQUIRE_ONLINE();
+        ServiceRun r;
+        FakeRegService &service = r.service;
+        service.setScenario({step ? FakeRegStep::httpStatus(step) : FakeRegStep::refuse(),
+                             FakeRegStep::successPage("A-1", "U-1", QString(), {})});
+        service.expectPackage(runPackage());
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        r.run([&] {
+            WZ_DRIVE(d, pressOnline(d));
+            d.step("processing error");
+            WZ_DRIVE(d, d.waitForPage("WZProcessingError.html"));
+            WZ_COMPARE(d, d.shownText(".code"), errorText);
+            d.step("retry");
+            WZ_VERIFY(d, service.resumeListening());
+            WZ_DRIVE(d, d.clickMatching("button[data-action=online]"));
+            finishOnSuccessPage(d, host);
+        });
+        WZ_RUN_ENDED_WITH(r, 0);
+        QCOMPARE(urlsOf(service), QStringList({startPageName(), startPageName()}));
+        QCOMPARE(service.faults(), QStringList());
+        QCOMPARE(readUserData(r.data.path()).value("assetid"), QStringLiteral("A-1"));
+    }
+
+    // The data file's time-out of 2 seconds while the service stays silent:
+    // the time-out page, and its retry reaches the service and succeeds.
+    void timeOutThenRetry() {
+        WZ_REQUIRE_ONLINE();
+        ServiceRun r;
+        FakeRegService &service = r.service;
+        service.setScenario(
+            {FakeRegStep::silent(), FakeRegStep::successPage("A-1", "U-1", QString(), {})});
+        service.expectPackage(runPackage());
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        writeUserData(r.data.path(), {{"TimeOut", "2"}});
+        qint64 waited = 0;
+        r.run([&] {
+            d.step("start page");
+            WZ_DRIVE(d, d.waitForPage("WZRegVol.html"));
+            QElapsedTimer timer;
+            timer.start();
+            WZ_DRIVE(d, d.clickMatching("button[data-action=online]"));
+            d.step("silent service");
+            WZ_DRIVE(d, d.waitForPage("WZTimeout.html", 10000));
+            waited = timer.elapsed();
+            d.step("retry");
+            WZ_DRIVE(d, d.clickMatching("button[data-action=online]"));
+            finishOnSuccessPage(d, host);
+        });
+        WZ_RUN_ENDED_WITH(r, 0);
+        QVERIFY2(waited >= 1900 && waited < 10000, qPrintable(QString::number(waited)));
+        QCOMPARE(urlsOf(service), QStringList({startPageName(), startPageName()}));
+        QCOMPARE(service.faults(), QStringList());
+        QCOMPARE(readUserData(r.data.path()).value("assetid"), QStringLiteral("A-1"));
+        // Written back in whole seconds.
+        QCOMPARE(readUserData(r.data.path()).value("TimeOut"), QStringLiteral("2"));
+    }
+
+    void restartOrClose_data() {
+        QTest::addColumn<QString>("pageType");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("RESEND") << "RESEND" << 0;
+        QTest::newRow("TIMEOUT") << "TIMEOUT" << 0;
+        QTest::newRow("CLOSE") << "CLOSE" << 3;
+    }
+    // "RESEND" sends the wizard back to its start page at once, "TIMEOUT"
+    // with the next step; the next post carries a fresh form package with
+    // the last session. "CLOSE" ends the run as cancelled.
+    void restartOrClose() {
+        QFETCH(QString, pageType);
+        QFETCH(int, expected);
+        WZ_REQUIRE_ONLINE();
+        ServiceRun r;
+        FakeRegService &service = r.service;
+        service.setScenario({FakeRegStep::dynamicPage("S-1", pageType),
+                             FakeRegStep::successPage("A-1", "U-1", QString(), {})});
+        service.expectPackage(runPackage());
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        r.run([&] {
+            WZ_DRIVE(d, goOnline(d));
+            if (pageType == "CLOSE") {
+                WZ_VERIFY(d, host.waitForEnd());
+                return;
+            }
+            if (pageType == "TIMEOUT") {
+                d.step("the page that timed out");
+                WZ_VERIFY(d, d.value("session_ID") == "S-1");
+                WZ_DRIVE(d, d.click("next"));
+            }
+            d.step("start page again");
+            WZ_DRIVE(d, d.waitForPage("WZRegVol.html"));
+            WZ_VERIFY(d, d.evaluate("processstage").toString() == "0");
+            WZ_DRIVE(d, d.clickMatching("button[data-action=online]"));
+            finishOnSuccessPage(d, host);
+        });
+        WZ_RUN_ENDED_WITH(r, expected);
+        const QList<FakeRegService::Exchange> exchanges = service.exchanges();
+        if (pageType == "CLOSE") {
+            QCOMPARE(exchanges.size(), 1);
+            QCOMPARE(service.stepsLeft(), 1);
+        } else {
+            // The service checks the package of each post to the start
+            // address, with the session_ID it handed out last.
+            QCOMPARE(urlsOf(service), QStringList({startPageName(), startPageName()}));
+            QCOMPARE(exchanges[1].expectedSessionId, QStringLiteral("S-1"));
+            QCOMPARE(exchanges[1].fields.size(), FakeRegService::packageInputs().size());
+        }
+        QCOMPARE(service.faults(), QStringList());
+    }
+};
+
+WZ_FLOW_MAIN(TestOnlineFlows)
+#include "tst_onlineflows.moc"
