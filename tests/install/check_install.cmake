@@ -92,7 +92,10 @@ set(pages ${WORK}/pages/en-US)
 if(IS_DIRECTORY "${shared}/en-US")
   file(COPY "${shared}/en-US/" DESTINATION ${pages})
 endif()
-file(COPY ${CMAKE_CURRENT_LIST_DIR}/fixture/WZRegVol.html DESTINATION ${pages}/Webdepot)
+# COPY_FILE always copies: file(COPY) skips a file whose time stamp equals the
+# installed page's, as it does in a fresh clone.
+file(MAKE_DIRECTORY ${pages}/Webdepot)
+file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/fixture/WZRegVol.html ${pages}/Webdepot/WZRegVol.html)
 
 # Host through pkg-config, which sees only the staged files.
 set(ENV{PKG_CONFIG_LIBDIR} ${lib}/pkgconfig)
