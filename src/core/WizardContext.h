@@ -133,6 +133,9 @@ public:
     int previewRegInfo();
 
 private:
+    // The two page loaders: placeHolder shows reserved pages through the
+    // place-holder page and records the name.
+    void loadPageTarget(const QString &pageName, CPortalWnd *window, bool placeHolder);
     void initialize();
     void createTempFolder();
     void markFailureTime(const WZClockReading &reading);

@@ -14,11 +14,6 @@
 namespace {
 const QString kSafeCharacters = QStringLiteral(
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz$-_.+!*'(),");
-
-struct PageTarget {
-    QString path;
-    QString query;
-};
 } // namespace
 
 QString CWizardContext::getResourcePath(const QString &relative) const {
@@ -51,8 +46,8 @@ QString CWizardContext::percentEncode(const QString &text) {
     return out;
 }
 
-static void navigateOrReport(CWizardContext *context, const QString &pageName,
-                             const QString &path, const QString &query, CPortalWnd *window) {
+static void navigateOrReport(const QString &pageName, const QString &path, const QString &query,
+                             CPortalWnd *window) {
     const QString nativePath = QDir::toNativeSeparators(path);
     const QString nativeQuery = QDir::toNativeSeparators(query);
     if (!CWizardContext::fileExists(nativePath) && !CWizardContext::isSpecialPage(pageName)) {
@@ -61,12 +56,12 @@ static void navigateOrReport(CWizardContext *context, const QString &pageName,
                               QMessageBox::Ok, QMessageBox::NoButton);
         return;
     }
-    Q_UNUSED(context);
     if (window && window->mpBrowserWidget)
         window->mpBrowserWidget->navigate(QStringLiteral("file:///") + nativePath + nativeQuery);
 }
 
-void CWizardContext::loadPage(const QString &pageName, CPortalWnd *window) {
+void CWizardContext::loadPageTarget(const QString &pageName, CPortalWnd *window,
+                                    bool placeHolder) {
     if (pageName.isEmpty())
         return;
     QString path;
@@ -76,32 +71,25 @@ void CWizardContext::loadPage(const QString &pageName, CPortalWnd *window) {
         path = mTempFolder + pageName;
         query = QStringLiteral("?p=") +
                 percentEncode(QDir::toNativeSeparators(getResourcePath(PageNames::WebDepot)));
-    } else {
-        path = getResourcePath(PageNames::WebDepot) + pageName;
-        query = QStringLiteral("?p=") + (mpInternalData ? mpInternalData->getPageParameter() : QString());
-    }
-    navigateOrReport(this, pageName, path, query, window);
-}
-
-void CWizardContext::loadPageWithPlaceHolder(const QString &pageName, CPortalWnd *window) {
-    if (pageName.isEmpty())
-        return;
-    QString path;
-    QString query;
-    if (PageNames::same(pageName, PageNames::ConnectLivePage)) {
-        path = mTempFolder + pageName;
-        query = QStringLiteral("?p=") +
-                percentEncode(QDir::toNativeSeparators(getResourcePath(PageNames::WebDepot)));
-    } else if (isSpecialPage(pageName)) {
+    } else if (placeHolder && isSpecialPage(pageName)) {
         path = getResourcePath(PageNames::WebDepot) + PageNames::PlaceHolderPage;
         query = QStringLiteral("?page=") + pageName;
     } else {
         path = getResourcePath(PageNames::WebDepot) + pageName;
-        query = QStringLiteral("?p=") + (mpInternalData ? mpInternalData->getPageParameter() : QString());
+        query = QStringLiteral("?p=") +
+                (mpInternalData ? mpInternalData->getPageParameter() : QString());
     }
-    if (mpInternalData)
+    if (placeHolder && mpInternalData)
         mpInternalData->setLastLoadedPage(pageName);
-    navigateOrReport(this, pageName, path, query, window);
+    navigateOrReport(pageName, path, query, window);
+}
+
+void CWizardContext::loadPage(const QString &pageName, CPortalWnd *window) {
+    loadPageTarget(pageName, window, false);
+}
+
+void CWizardContext::loadPageWithPlaceHolder(const QString &pageName, CPortalWnd *window) {
+    loadPageTarget(pageName, window, true);
 }
 
 void CWizardContext::switchToNextPage(CPageHandler *handler) {
