@@ -269,10 +269,10 @@ private slots:
         QCOMPARE(browser().page().navigations.first().method, QStringLiteral("form"));
     }
 
-    // Both languages share one stylesheet, one script and one icon.
+    // Both languages share one stylesheet, one script, one icon and one logo.
     void sharedFilesAreOne() {
         const QString root = CPageSetRun::sourceResourceRoot();
-        for (const char *name : {"wizard.css", "wizard.js", "LTU.png"}) {
+        for (const char *name : {"wizard.css", "wizard.js", "LTU.png", "logo.png"}) {
             const QString shared = QFileInfo(root + "/shared/" + QString(name)).canonicalFilePath();
             QVERIFY(!shared.isEmpty());
             for (const QString &language : CPageSetRun::languageFolders())
@@ -300,6 +300,24 @@ private slots:
         const QImage small = icon.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QCOMPARE(qAlpha(small.pixel(8, 0)), 255);
         QCOMPARE(qAlpha(small.pixel(0, 8)), 255);
+        // The pages' logo is the same picture at twice its 36 px, not the
+        // large icon: that one the engine decodes and copies on every page.
+        const QImage logo(root + "logo.png");
+        QCOMPARE(logo.size(), QSize(72, 72));
+        QCOMPARE(qAlpha(logo.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(logo.pixel(36, 36)), 255);
+        const QImage shrunk = icon.scaled(72, 72, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY(qAbs(qRed(logo.pixel(20, 36)) - qRed(shrunk.pixel(20, 36))) < 24);
+        for (const QString &language : CPageSetRun::languageFolders())
+            for (const QString &page :
+                 QDir(root + "../" + language + "/Webdepot").entryList({"*.html"})) {
+                QFile file(root + "../" + language + "/Webdepot/" + page);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QByteArray html = file.readAll();
+                QVERIFY2(html.contains("<img class=\"logo\" src=\"logo.png\""),
+                         qPrintable(language + "/" + page));
+                QVERIFY2(!html.contains("LTU.png"), qPrintable(language + "/" + page));
+            }
     }
 
     // The customer's entries, decoded from the page-configuration script,
