@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QMap>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -126,6 +127,44 @@ Variant wizardVariant(const QString &name, const QString &languageDir, int cycle
     return v;
 }
 
+// The start page without its scripts, stylesheet and image, in a copy of
+// the page folder beside the page set's own, with the real page's query: the
+// real page's time minus this one's is what the engine's first use of those
+// costs; this one's minus the plain page's is its markup and form controls.
+QString writeStrippedStartPage(const QString &webdepot, const QString &folder,
+                               const QString &startPage, const QString &query, Report &report) {
+    QDir().mkpath(folder);
+    for (const QFileInfo &file : QDir(webdepot).entryInfoList(QDir::Files)) {
+        QFile::remove(folder + file.fileName());
+        if (!QFile::copy(file.absoluteFilePath(), folder + file.fileName())) {
+            report.addProblem(QStringLiteral("cannot copy ") + file.absoluteFilePath());
+            return QString();
+        }
+    }
+    QFile page(webdepot + startPage);
+    if (!page.open(QIODevice::ReadOnly)) {
+        report.addProblem(QStringLiteral("cannot read ") + page.fileName());
+        return QString();
+    }
+    QString html = QString::fromUtf8(page.readAll());
+    for (const char *pattern : {R"(<script\b[^>]*>.*?</script>)",
+                                R"(<link\b[^>]*rel="stylesheet"[^>]*>)", R"(<img\b[^>]*>)"}) {
+        const QRegularExpression element(QLatin1String(pattern),
+                                         QRegularExpression::DotMatchesEverythingOption);
+        if (!html.contains(element)) {
+            report.addProblem(startPage + QStringLiteral(" has nothing like ") + pattern);
+            return QString();
+        }
+        html.remove(element);
+    }
+    QFile out(folder + QStringLiteral("stripped.html"));
+    if (!out.open(QIODevice::WriteOnly) || out.write(html.toUtf8()) < 0) {
+        report.addProblem(QStringLiteral("cannot write ") + out.fileName());
+        return QString();
+    }
+    return QStringLiteral("file:///") + QDir::toNativeSeparators(out.fileName()) + query;
+}
+
 Series named(Series s, const QString &name, const QString &unit) {
     s.name = name;
     s.unit = unit;
@@ -172,6 +211,13 @@ void Figures::coldStartAndMemory(const BenchSettings &settings, Report &report) 
     if (plainUrls.contains(QString()) || largePlainUrl.isEmpty())
         return;
 
+    const QString realStart = realUrls[0];
+    const QString strippedUrl = writeStrippedStartPage(
+        pageSet.webdepot(), settings.base + QStringLiteral("/stripped/"), kWalkPages.first(),
+        realStart.mid(realStart.indexOf(QLatin1Char('?'))), report);
+    if (strippedUrl.isEmpty())
+        return;
+
     ChildRunner children(settings, report);
 
     Variant barePlain = bareVariant("bare QtWebKit, plain page of the same size", {plainUrls[0]});
@@ -179,7 +225,9 @@ void Figures::coldStartAndMemory(const BenchSettings &settings, Report &report) 
         bareVariant("bare QtWebKit, plain page as large as it with its files", {largePlainUrl});
     Variant bareReal = bareVariant("bare QtWebKit, the real start page", {realUrls[0]});
     Variant wizard = wizardVariant("wizard, WZVoluntaryRegistration", settings.languageDir, 0);
-    children.rounds({&barePlain, &bareLarge, &bareReal, &wizard}, settings.runs);
+    Variant bareStripped = bareVariant(
+        "bare QtWebKit, the start page without its scripts, stylesheet and image", {strippedUrl});
+    children.rounds({&barePlain, &bareLarge, &bareReal, &wizard, &bareStripped}, settings.runs);
 
     Figure cold;
     cold.id = QStringLiteral("cold_start");
@@ -188,7 +236,8 @@ void Figures::coldStartAndMemory(const BenchSettings &settings, Report &report) 
     cold.rows = {named(barePlain.time, barePlain.name, "ms"),
                  named(bareLarge.time, bareLarge.name, "ms"),
                  named(bareReal.time, bareReal.name + " (style, script, image, scripts)", "ms"),
-                 named(wizard.time, wizard.name + " to start page complete", "ms")};
+                 named(wizard.time, wizard.name + " to start page complete", "ms"),
+                 named(bareStripped.time, bareStripped.name, "ms")};
     cold.goals = {ratio("wizard / bare, plain page of the same size, medians", wizard.time,
                         barePlain.time, 1.5),
                   ratio("wizard / bare, plain page as large with its files", wizard.time,
@@ -202,6 +251,11 @@ void Figures::coldStartAndMemory(const BenchSettings &settings, Report &report) 
                       barePlain.phaseText()
                << QStringLiteral("bare real start page: ") + bareReal.phaseText()
                << QStringLiteral("wizard: ") + wizard.phaseText()
+               << QStringLiteral("the bare engine's first use of what the start page has and a "
+                                 "plain page lacks, medians: scripts, stylesheet and image %1 ms, "
+                                 "markup and form controls %2 ms")
+                      .arg(bareReal.time.median() - bareStripped.time.median(), 0, 'f', 1)
+                      .arg(bareStripped.time.median() - barePlain.time.median(), 0, 'f', 1)
                << QStringLiteral("the wizard's run probes a port on loopback once (its wait "
                                  "dialog shows), proxy settings come from GIO's memory backend");
     report.add(cold);
@@ -217,6 +271,7 @@ void Figures::coldStartAndMemory(const BenchSettings &settings, Report &report) 
     memory.id = QStringLiteral("peak_memory");
     memory.title = QStringLiteral("4 peak resident memory (getrusage ru_maxrss), one process each");
     memory.rows = {named(barePlain.memory, barePlain.name + ", start", "MB"),
+                   named(bareStripped.memory, bareStripped.name + ", start", "MB"),
                    named(bareReal.memory, bareReal.name + ", start", "MB"),
                    named(wizard.memory, "wizard, start page", "MB"),
                    named(bareWalkPlain.memory, bareWalkPlain.name, "MB"),
