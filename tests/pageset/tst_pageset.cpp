@@ -300,17 +300,26 @@ private slots:
         const QImage small = icon.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QCOMPARE(qAlpha(small.pixel(8, 0)), 255);
         QCOMPARE(qAlpha(small.pixel(0, 8)), 255);
-        // The pages' logo is the same picture at twice its 36 px, not the
-        // large icon: that one the engine decodes and copies on every page.
+    }
+
+    // What every page draws stays light for the engine: the header logo is
+    // the icon's picture at twice its 36 px (the 256 px icon itself would be
+    // decoded and copied on every page), and the stylesheet has no SVG
+    // image, which would start a document of its own.
+    void pagesDrawLightImages() {
+        const QString root = CPageSetRun::sourceResourceRoot() + "/shared/";
+        const QImage icon(root + "LTU.png");
         const QImage logo(root + "logo.png");
         QCOMPARE(logo.size(), QSize(72, 72));
         QCOMPARE(qAlpha(logo.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(logo.pixel(36, 36)), 255);
         const QImage shrunk = icon.scaled(72, 72, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QVERIFY(qAbs(qRed(logo.pixel(20, 36)) - qRed(shrunk.pixel(20, 36))) < 24);
-        for (const QString &language : CPageSetRun::languageFolders())
-            for (const QString &page :
-                 QDir(root + "../" + language + "/Webdepot").entryList({"*.html"})) {
+        for (const QString &language : CPageSetRun::languageFolders()) {
+            const QStringList pages =
+                QDir(root + "../" + language + "/Webdepot").entryList({"*.html"});
+            QVERIFY2(pages.contains("WZRegVol.html"), qPrintable(language));
+            for (const QString &page : pages) {
                 QFile file(root + "../" + language + "/Webdepot/" + page);
                 QVERIFY(file.open(QIODevice::ReadOnly));
                 const QByteArray html = file.readAll();
@@ -318,6 +327,12 @@ private slots:
                          qPrintable(language + "/" + page));
                 QVERIFY2(!html.contains("LTU.png"), qPrintable(language + "/" + page));
             }
+        }
+        QFile style(root + "wizard.css");
+        QVERIFY(style.open(QIODevice::ReadOnly));
+        const QByteArray css = style.readAll();
+        QVERIFY(css.contains("data:image/png;base64,"));
+        QVERIFY(!css.contains("svg"));
     }
 
     // The customer's entries, decoded from the page-configuration script,
