@@ -137,7 +137,9 @@ class TestRunner : public QObject {
     }
     static int runHost(const CHostAttributes &a) { return RunAuthorizationWizard(&a); }
     // Runs the wizard; the driver looks at the window once its first page
-    // has loaded and ends it with result.
+    // has loaded and ends it with result. -1 when the driver never got to
+    // the window or its deadline ended the run: the deadline's own close
+    // would otherwise pass for a cancelled run.
     static int run(const CHostAttributes &a, Seen *seen, int result = 1) {
         WizardDriver driver;
         driver.onLoaded = [seen, result](CPortalWnd *w) {
@@ -146,8 +148,10 @@ class TestRunner : public QObject {
             w->done(result);
         };
         const int code = RunAuthorizationWizard(&a);
-        if (!driver.ran || driver.timedOut)
+        if (!driver.ran || driver.timedOut) {
             qWarning("the wizard window did not come up as expected");
+            return -1;
+        }
         return code;
     }
 
@@ -354,6 +358,7 @@ private slots:
         driver.onLoaded = [](CPortalWnd *w) { w->close(); };
         QTEST(runHost((host(resources("stay"), data))), "code");
         QVERIFY(driver.ran);
+        QVERIFY(!driver.timedOut);
     }
 
     void escapeLeavesTheWizardOpen() {

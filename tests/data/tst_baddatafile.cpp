@@ -265,25 +265,29 @@ void TestBadDataFile::wizardStartsOverABadFile() {
 void TestBadDataFile::badFile_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("keepsOthers"); // holds a key the wizard does not write
 
     const QByteArray readable = "\r\n[User%20Data]\r\ncustomertype=i\r\nfname=Anna\r\ncity=Oslo\r\n"
                                 "errorMsg=Kept,  as written\r\ncustom=kept\r\n[Garbage]\r\n";
     const QStringList readableFields = {"customertype=i", "fname=Anna", "city=Oslo",
                                         "country=select", "errorMsg=Kept,  as written"};
-    QTest::newRow("binary garbage") << garbage(64 * 1024, 1, false) << defaults();
+    QTest::newRow("binary garbage") << garbage(64 * 1024, 1, false) << defaults() << false;
     QTest::newRow("garbage around a readable group")
-        << garbage(4096, 2, true) + readable + garbage(4096, 3, true) << readableFields;
+        << garbage(4096, 2, true) + readable + garbage(4096, 3, true) << readableFields << true;
     QTest::newRow("NUL bytes and bytes that are no UTF-8")
         << QByteArray("[User%20Data]\r\nfname=An\0na\r\ncity=Z\xfc\xffrich\r\n", 40)
         << QStringList{"customertype=c", "fname=An" + QString(QChar(0)) + "na",
-                       QString::fromUtf8("city=Z\u00fc\u00ffrich"), "country=select", "errorMsg="};
-    QTest::newRow("huge file of garbage") << huge(garbage(1 << 20, 4, false)) << defaults();
+                       QString::fromUtf8("city=Z\u00fc\u00ffrich"), "country=select", "errorMsg="}
+        << false;
+    QTest::newRow("huge file of garbage") << huge(garbage(1 << 20, 4, false)) << defaults() << false;
     QTest::newRow("huge file of keys after the readable group")
-        << readable + huge("key=value, and more\r\nother=\"quoted, text\"\r\n") << readableFields;
+        << readable + huge("key=value, and more\r\nother=\"quoted, text\"\r\n") << readableFields
+        << true;
     QTest::newRow("huge value with commas")
         << "[User%20Data]\r\nfname=Anna\r\ncity=" + huge("Oslo, ") + "\r\ncountry=NO\r\n"
         << QStringList{"customertype=c", "fname=Anna", "city=" + QString(huge("Oslo, ")).trimmed(),
-                       "country=NO", "errorMsg="};
+                       "country=NO", "errorMsg="}
+        << false;
 }
 
 void TestBadDataFile::badFile() {
@@ -297,6 +301,10 @@ void TestBadDataFile::badFile() {
     run.data.loadSavedRegData();
     QCOMPARE(loaded(run.data), expected);
     const QHash<QString, QVariant> before = unsavedKeys(run.filePath());
+    QFETCH(bool, keepsOthers);
+    if (keepsOthers)
+        QCOMPARE(before.value(QLatin1String(kUserData) + QStringLiteral("/custom")).toString(),
+                 QStringLiteral("kept"));
 
     run.data.setFName(QStringLiteral("Saved"));
     QVERIFY(run.data.saveRegData());

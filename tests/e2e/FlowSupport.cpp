@@ -107,8 +107,7 @@ void FlowTest::goOffline() {
 
 QString FlowTest::onlineSkipReason() {
     if (!TestAuthority::coversRegistrationHost())
-        return QStringLiteral("the test identities name another host; remake them with "
-                              "make-identities.sh");
+        return QString::fromLatin1(TestAuthority::NotCoveredReason);
     const auto all = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &ni : all) {
         const auto flags = ni.flags();

@@ -281,8 +281,7 @@ private slots:
         QFETCH(int, identity);
         QFETCH(bool, trusted);
         QFETCH(QList<QSslError::SslError>, errors);
-        if (!TestAuthority::coversRegistrationHost())
-            QSKIP("the test identities name another host; remake them with make-identities.sh");
+        WZ_REQUIRE_TEST_IDENTITIES();
         mService->setIdentity(FakeRegService::Identity(identity));
         mService->setScenario({FakeRegStep::dynamicPage("S-1")});
 
@@ -343,8 +342,8 @@ private slots:
         QFETCH(bool, secure);
         QFETCH(QString, given);
         QFETCH(bool, served);
-        if (secure && !TestAuthority::coversRegistrationHost())
-            QSKIP("the test identities name another host; remake them with make-identities.sh");
+        if (secure)
+            WZ_REQUIRE_TEST_IDENTITIES();
         TrustTestAuthority trust;
         mNam = std::make_unique<QNetworkAccessManager>();
         mNam->setProxy(proxyOf(*mService));

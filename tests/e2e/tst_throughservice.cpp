@@ -32,11 +32,6 @@ namespace {
 
 const int UpRunning = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
 
-void requireTestIdentities() {
-    if (!TestAuthority::coversRegistrationHost())
-        QSKIP("the test identities name another host; remake them with make-identities.sh");
-}
-
 // The settings a run finds with http_proxy and https_proxy naming proxyUrl.
 QVariantHash proxyVariables(const QString &proxyUrl) {
     QProcessEnvironment env;
@@ -177,7 +172,7 @@ private slots:
     // The probe's fallback request goes through the proxy to the
     // registration host and takes no step of the scenario.
     void secureFallbackRequest() {
-        requireTestIdentities();
+        WZ_REQUIRE_TEST_IDENTITIES();
         FakeRegService service;
         const auto trust = showRowIdentity(service);
         const bool sent = rowIsGood();
@@ -208,7 +203,7 @@ private slots:
     // button posts on to the final page. A certificate the run cannot trust
     // shows no page of the service and lets nothing reach it.
     void browserPostsThroughTheProxy() {
-        requireTestIdentities();
+        WZ_REQUIRE_TEST_IDENTITIES();
         FakeRegService service;
         const auto trust = showRowIdentity(service);
         service.setScenario({FakeRegStep::dynamicPage("S-1"),
@@ -271,7 +266,9 @@ private slots:
                                   {start, start.left(start.lastIndexOf('/') + 1) + "step2.action"})
                             : QStringList());
         QCOMPARE(service.faults(), QStringList());
-        for (const QString &target : service.connectTargets())
+        const QStringList targets = service.connectTargets();
+        QVERIFY(!targets.isEmpty());
+        for (const QString &target : targets)
             QCOMPARE(target, FakeRegService::registrationHost() + ":443");
         // The proxy was addressed by number and the host's name went to it.
         QCOMPARE(LoopbackGuard::lookups(), QStringList());
@@ -294,7 +291,7 @@ private slots:
         QFETCH(QString, known);
         QFETCH(bool, confirm);
         QFETCH(int, browserDialogs);
-        requireTestIdentities();
+        WZ_REQUIRE_TEST_IDENTITIES();
         TrustTestAuthority trust;
         FakeRegService service;
         service.requireProxyCredentials("wzuser", "s3cret");

@@ -5,8 +5,9 @@
 #
 # cmake -DBUILD_DIR= -DSOURCE_DIR= -DWORK= -DPREFIX= -DLIBDIR= -DINCLUDEDIR=
 #       -DBINDIR= -DDATADIR= -DVERSION= -DSOVERSION= -DC_COMPILER= -DGENERATOR=
-#       -DEXPECT_RESULT= [-DSANITIZE_FLAGS=] [-DLAUNCHER=] -P check_install.cmake
+#       [-DSANITIZE_FLAGS=] [-DLAUNCHER=] -P check_install.cmake
 # The *DIR values are the absolute install folders (GNUInstallDirs' FULL ones).
+# Every run must end with result 0: its start page quits at once.
 
 function(fail)
   string(JOIN "" text ${ARGN})
@@ -161,10 +162,10 @@ foreach(kind IN ITEMS pkgconfig find_package)
   set(ENV{LD_LIBRARY_PATH} ${lib})
   run(${isolate} ${launch} ${host} ${pages} ${WORK}/data)
   unset(ENV{LD_LIBRARY_PATH})
-  if(NOT run_output MATCHES "host: result ${EXPECT_RESULT}\n")
-    fail("host-${kind} did not end with result ${EXPECT_RESULT}:\n${run_output}")
+  if(NOT run_output MATCHES "host: result 0\n")
+    fail("host-${kind} did not end with result 0:\n${run_output}")
   endif()
-  message(STATUS "host-${kind}: result ${EXPECT_RESULT}")
+  message(STATUS "host-${kind}: result 0")
 endforeach()
 
 # The installed sample host finds the installed library by itself, through
@@ -175,7 +176,7 @@ if(SANITIZE_FLAGS)
 endif()
 run(${isolate} ${launch} ${stage}${BINDIR}/wzhost --resources ${pages} --data ${WORK}/data)
 unset(ENV{LD_LIBRARY_PATH})
-if(NOT run_output MATCHES "wzhost: registration result ${EXPECT_RESULT}\n")
-  fail("the installed wzhost did not end with result ${EXPECT_RESULT}:\n${run_output}")
+if(NOT run_output MATCHES "wzhost: registration result 0\n")
+  fail("the installed wzhost did not end with result 0:\n${run_output}")
 endif()
-message(STATUS "installed wzhost: result ${EXPECT_RESULT}")
+message(STATUS "installed wzhost: result 0")

@@ -210,6 +210,9 @@ void TestHostileServerPages::closesWhileTheServiceIsBusy() {
         QCOMPARE(w.window->mpInternalData->getPageType(), 2);
     } else {
         QTest::qWait(100);
+        // Still on its way: the window closes in the middle of the load.
+        QVERIFY(w.server.requestCount(kServicePath) >= 1);
+        QCOMPARE(classOf(w.window->mpCurrentPage), classOf<CDynamicPage>());
     }
     w.window->close();
     QTRY_VERIFY_WITH_TIMEOUT(!w.window->isVisible(), 30000);

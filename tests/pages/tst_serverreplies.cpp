@@ -184,6 +184,7 @@ void TestServerReplies::replyWithThousandsOfFields() {
                 "<input type=\"hidden\" name=\"extra" + QByteArray::number(i) + "\" value=\"x\">";
         html.replace("<input type=\"hidden\" name=\"dynamic\"",
                      fields + "<input type=\"hidden\" name=\"dynamic\"");
+        QVERIFY(html.contains("name=\"extra" + QByteArray::number(sizes[run] - 1) + "\""));
         HandlerHarness h;
         auto *handler = h.install<CDynamicPage>();
         QVERIFY(show(html));

@@ -441,8 +441,9 @@ private slots:
                      qPrintable(control + " not reached in order: " + visited.join(' ')));
             last = at;
         }
-        while (browser().focusedDescription() != enterOn)
+        for (int i = 0; i < 40 && browser().focusedDescription() != enterOn; ++i)
             browser().pressKey(Qt::Key_Tab, QStringLiteral("\t"));
+        QCOMPARE(browser().focusedDescription(), enterOn);
         browser().page().navigations.clear();
         browser().pressKey(Qt::Key_Return, QStringLiteral("\r"));
         QTRY_VERIFY(!browser().page().navigations.isEmpty());

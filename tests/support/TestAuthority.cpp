@@ -22,6 +22,9 @@ TestAuthority::Identity TestAuthority::identity(const QString &stem) {
             QSslKey(fixture(stem + QStringLiteral(".key")), QSsl::Rsa)};
 }
 
+const char *const TestAuthority::NotCoveredReason =
+    "the test identities name another host; remake them with make-identities.sh";
+
 bool TestAuthority::coversRegistrationHost() {
     const QSslCertificate service = identity(QStringLiteral("service")).certificate;
     const QStringList names = service.subjectAlternativeNames().values(QSsl::DnsEntry);

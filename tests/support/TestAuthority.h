@@ -25,7 +25,17 @@ public:
     // the fixtures are made for the default host and must be remade
     // (make-identities.sh) for another.
     static bool coversRegistrationHost();
+    // Why a test that needs the "service" identity cannot run here.
+    static const char *const NotCoveredReason;
 };
+
+// Skips the current test function when the "service" identity names another
+// host. A macro, because QSKIP leaves only the function it is written in.
+#define WZ_REQUIRE_TEST_IDENTITIES()                                                               \
+    do {                                                                                           \
+        if (!TestAuthority::coversRegistrationHost())                                              \
+            QSKIP(TestAuthority::NotCoveredReason);                                                \
+    } while (0)
 
 // Sets the default TLS configuration to trust the test authority alone (no
 // system certificate) until it is destroyed, which puts the previous default
