@@ -200,13 +200,20 @@ void Figures::coldStartAndMemory(const BenchSettings &settings, Report &report) 
         plainUrls << writePlain(page, QFileInfo(webdepot + page).size());
         realUrls << pageSet.pageUrl(page);
     }
-    // "The same size" read as everything the start page loads.
+    // "The same size" read as everything the start page loads: the files it
+    // names, and the generated scripts its script includes.
     qint64 startPageBytes = QFileInfo(webdepot + kWalkPages.first()).size();
     qint64 withFiles = startPageBytes;
-    for (const QString &file :
-         {webdepot + "wizard.css", webdepot + "wizard.js", webdepot + "LTU.png",
-          pageSet.tempFolder() + "wzeregconfdata.js", pageSet.tempFolder() + "wzthinpackage.js"})
-        withFiles += QFileInfo(file).size();
+    QFile startPage(webdepot + kWalkPages.first());
+    const QByteArray startHtml = startPage.open(QIODevice::ReadOnly) ? startPage.readAll() : "";
+    for (const char *name : {"wizard.css", "wizard.js", "logo.png"}) {
+        // A file the page no longer loads would make the plain page too large.
+        if (!startHtml.contains(QByteArray("\"") + name + "\""))
+            report.addProblem(kWalkPages.first() + " does not load " + QLatin1String(name));
+        withFiles += QFileInfo(webdepot + QLatin1String(name)).size();
+    }
+    for (const char *name : {"wzeregconfdata.js", "wzthinpackage.js"})
+        withFiles += QFileInfo(pageSet.tempFolder() + QLatin1String(name)).size();
     const QString largePlainUrl = writePlain(QStringLiteral("large.html"), withFiles);
     if (plainUrls.contains(QString()) || largePlainUrl.isEmpty())
         return;
