@@ -85,6 +85,6 @@ void CPortalWnd::keyPressEvent(QKeyEvent *event) {
 void CPortalWnd::OnClose(int result) {
     // Closing on the processing-error page is a failure, not a plain close.
     if (result == 0 && getPageName(mCurrentUrl) == PageNames::ProcessingErrorPage)
-        setResult(3);
+        setResult(Failed);
     mClosing = true;
 }

@@ -21,6 +21,17 @@ class QVBoxLayout;
 class CPortalWnd : public QDialog {
     Q_OBJECT
 public:
+    // How the window's modal run ends (its done() values); the runner turns
+    // them into the host's result codes.
+    enum DialogResult {
+        Closed = 0,
+        Finished = 1,
+        Cancelled = 2,
+        Failed = 3,
+        Back = 4,
+        QuitWithError10 = 5
+    };
+
     CPortalWnd();
     ~CPortalWnd() override;
 

@@ -14,8 +14,6 @@ namespace {
 const QString kOldErrorPage = QStringLiteral("shdoclc.dll");
 const QString kNewErrorPage = QStringLiteral("ieframe.dll");
 const QString kHistoryStep = QStringLiteral("history.go");
-
-enum DialogResult { Finished = 1, Cancelled = 2, Failed = 3, QuitWithError10 = 5 };
 } // namespace
 
 void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {

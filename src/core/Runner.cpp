@@ -58,13 +58,13 @@ void reportMissingStartPage(const QString &nativePath) {
 
 int resultCodeOfDialogResult(int dialogResult) {
     switch (dialogResult) {
-    case 1:
+    case CPortalWnd::Finished:
         return 0;
-    case 3:
+    case CPortalWnd::Failed:
         return 1;
-    case 4:
+    case CPortalWnd::Back:
         return 2;
-    case 5:
+    case CPortalWnd::QuitWithError10:
         return 4;
     default:
         return 3;
@@ -144,8 +144,8 @@ int RunAuthorizationWizard(const CHostAttributes *attributes) {
     const QString forced = record->getDisplayThisPageOnly();
     if (record->hasDisplayThisPageOnly() && !forced.contains(QLatin1Char('/')) &&
         !forced.contains(QLatin1Char('\\'))) {
-        startPath = PageNames::WebDepot + record->getDisplayThisPageOnly();
-        startHandler.reset(createPageHandler(record->getDisplayThisPageOnly()));
+        startPath = PageNames::WebDepot + forced;
+        startHandler.reset(createPageHandler(forced));
     }
 
     startPath = QDir::toNativeSeparators(context->getResourcePath(startPath));
@@ -168,7 +168,7 @@ int RunAuthorizationWizard(const CHostAttributes *attributes) {
         dialogResult = pW->exec();
     } else {
         reportMissingStartPage(startPath);
-        dialogResult = 3;
+        dialogResult = CPortalWnd::Failed;
         // Never shown: its context removes the temporary folder.
         delete pW;
     }

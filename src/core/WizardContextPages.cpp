@@ -6,7 +6,6 @@
 #include "core/PortalWnd.h"
 #include "data/InternalData.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>

@@ -178,20 +178,21 @@ bool writeFile(const QString &path, const QString &readGroup,
         return false;
     const QString draft = unusedName(path);
     const QString check = unusedName(path);
-    const auto fail = [&] {
+    // Takes the two temporary files away; false, for the paths that fail.
+    const auto removeDrafts = [&] {
         QFile::remove(draft);
         QFile::remove(check);
         return false;
     };
     if (draft.isEmpty() || check.isEmpty())
-        return fail();
+        return removeDrafts();
 
     QHash<QString, QVariant> written;
     bool unchanged = false;
     {
         QSettings current(path, QSettings::IniFormat);
         if (current.status() == QSettings::AccessError)
-            return fail();
+            return removeDrafts();
         QSettings next(draft, QSettings::IniFormat);
         copyKeys(current, next, readGroup);
         unchanged = !write(next) && old.exists();
@@ -199,7 +200,7 @@ bool writeFile(const QString &path, const QString &readGroup,
             next.clear();
         next.sync();
         if (next.status() != QSettings::NoError)
-            return fail();
+            return removeDrafts();
         const QStringList keys = next.allKeys();
         for (const QString &key : keys)
             written.insert(key, next.value(key));
@@ -207,25 +208,25 @@ bool writeFile(const QString &path, const QString &readGroup,
     // Nothing new for a file that holds it all: leave the file as it is,
     // since every write waits for the disk.
     if (unchanged) {
-        fail();
+        removeDrafts();
         return true;
     }
     // Read back under a name Qt has not seen, so it parses the bytes on the
     // disk and not what it remembers of its own write.
     if (!replaceFile(draft, check))
-        return fail();
+        return removeDrafts();
     {
         QSettings reread(check, QSettings::IniFormat);
         if (reread.status() != QSettings::NoError || reread.allKeys().size() != written.size())
-            return fail();
+            return removeDrafts();
         for (auto it = written.cbegin(); it != written.cend(); ++it) {
             if (!sameValue(reread.value(it.key()), it.value()))
-                return fail();
+                return removeDrafts();
         }
     }
     if (old.exists())
         QFile::setPermissions(check, old.permissions());
-    return replaceFile(check, path) || fail();
+    return replaceFile(check, path) || removeDrafts();
 }
 
 bool switchedOn(const QString &text) {

@@ -12,10 +12,11 @@ QHash<QString, Credentials> &known() {
     return table;
 }
 
-QString keyOf(const QNetworkProxy &proxy) {
+} // namespace
+
+QString WZProxyCredentials::keyOf(const QNetworkProxy &proxy) {
     return proxy.hostName().toLower() + QLatin1Char(':') + QString::number(proxy.port());
 }
-} // namespace
 
 void WZProxyCredentials::remember(const QNetworkProxy &proxy, const QString &user,
                                   const QString &password) {

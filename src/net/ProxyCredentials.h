@@ -15,4 +15,6 @@ public:
     // False when nothing is known for that proxy.
     static bool recall(const QNetworkProxy &proxy, QString *user, QString *password);
     static void forgetAll();
+    // How a proxy is told apart: its host, whatever its case, and its port.
+    static QString keyOf(const QNetworkProxy &proxy);
 };

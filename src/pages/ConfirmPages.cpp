@@ -2,11 +2,11 @@
 
 #include "BuildSettings.h"
 #include "core/BrowserWidget.h"
-#include "core/ContentController.h"
 #include "core/PageNames.h"
 #include "core/PortalWnd.h"
 #include "core/WizardContext.h"
 #include "data/InternalData.h"
+#include "pages/PageForm.h"
 #include "pages/UserInfoPage.h"
 #include "platform/SystemBrowser.h"
 
@@ -54,9 +54,7 @@ void CConfirmInfoPage::sendRegistrationMail() {
     // The page names the maker's address for the chosen country; it wins
     // over what the country page stored.
     const QString recipient =
-        mpContentController ? mpContentController->getValue(QStringLiteral("WZForm"),
-                                                            QStringLiteral("formEmailData"), 0)
-                            : QString();
+        CPageForm(mpContentController).value(QStringLiteral("formEmailData"));
     data->setEmailRecipient(recipient);
     const QString subject = QStringLiteral("%1 %2").arg(
         context->getProductName(), QObject::tr("Registration", "IDS_REGEMAILSUBJECT"));

@@ -33,7 +33,7 @@ void CConnectPage::processBeforeNavigate(QString url, bool &cancel) {
         mpNextPage = new CBeginVoluntaryPage;
     } else if (same(page, BackPage)) {
         cancel = true;
-        mpCPortalWnd->done(4);
+        mpCPortalWnd->done(CPortalWnd::Back);
     }
 }
 

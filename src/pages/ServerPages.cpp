@@ -178,7 +178,7 @@ void CDynamicPage::processBeforeNavigate(QString url, bool &cancel) {
 
     if (same(page, BackPage)) {
         cancel = true;
-        mpCPortalWnd->done(4);
+        mpCPortalWnd->done(CPortalWnd::Back);
     } else if (same(page, RegVolPage)) {
         mpNextPage = new CBeginVoluntaryPage;
     } else if (same(page, RegConfirmedPage)) {
@@ -192,7 +192,7 @@ void CDynamicPage::processBeforeNavigate(QString url, bool &cancel) {
     } else if (isOnlineUrl(url) || same(mLoadedUrl, data->getEregURL())) {
         if (data->getPageType() == Close) {
             cancel = true;
-            mpCPortalWnd->done(1);
+            mpCPortalWnd->done(CPortalWnd::Finished);
         } else if (data->getPageType() == Timeout) {
             restartExchange();
             // The load's own before-navigate event appoints the start page's

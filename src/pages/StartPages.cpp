@@ -28,7 +28,7 @@ void CBeginVoluntaryPage::processBeforeNavigate(QString url, bool &cancel) {
     CPortalWnd *window = mpCPortalWnd;
     if (same(redirectPage, PageNames::BackPage)) {
         cancel = true;
-        window->done(0);
+        window->done(CPortalWnd::Closed);
         return;
     }
     if (same(redirectPage, PageNames::CountryPage)) {

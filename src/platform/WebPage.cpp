@@ -241,7 +241,7 @@ void CWzWebPage::answerProxyAuthentication(const QNetworkProxy &proxy,
         return;
     // What the run already has is offered once; when the proxy turns it
     // down, or nothing is known, the user is asked in the probe's dialog.
-    const QString key = proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
+    const QString key = WZProxyCredentials::keyOf(proxy);
     QString user;
     QString password;
     if (!mOfferedKnownCredentials.contains(key) &&
