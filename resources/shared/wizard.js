@@ -524,12 +524,12 @@ var WZ = (function () {
             if (field)
                 field.value = data[name];
         }
-        showContact(code);
+        showContact(data);
     }
 
-    // The maker's contact channels for the country, as text.
-    function showContact(code) {
-        var data = contactData(code), box = byId('contact');
+    // The maker's contact channels (contactData of the country), as text.
+    function showContact(data) {
+        var box = byId('contact');
         if (!box)
             return;
         box.style.display = data.formEmailData ? '' : 'none';
@@ -541,8 +541,6 @@ var WZ = (function () {
             setText(byId('contact-fax'), data.formFaxData);
         if (byId('contact-mail'))
             setLines(byId('contact-mail'), data.formMailDataRegister || data.formMailData);
-        if (byId('contact-country'))
-            setText(byId('contact-country'), countryName(code));
     }
 
     // The handler writes "customertype" with the select setter on load and
@@ -681,13 +679,13 @@ var WZ = (function () {
 
     function contactPage() {
         finish(facts());
-        showContact(value('country'));
+        showContact(contactData(value('country')));
     }
 
     function outcomePage() {
-        var link = byId('survey-link');
-        finish(facts());
-        if (link && /^https?:\/\//i.test(value('surveyurl'))) {
+        var link = byId('survey-link'), known = facts();
+        finish(known);
+        if (link && known.survey) {
             link.setAttribute('href', value('surveyurl'));
             if (value('surveytext'))
                 setText(link, value('surveytext'));
@@ -730,8 +728,6 @@ var WZ = (function () {
         includeGenerated: includeGenerated,
         decodePageParameter: decodePageParameter,
         decodeReferences: decodeReferences,
-        value: value,
-        contactData: contactData,
         countryCodes: sortedCountryCodes,
         page: page
     };
