@@ -3,53 +3,17 @@
 // except the ones the export makes.
 #include <QtTest>
 
+#include "StderrCapture.h"
 #include "net/ProbeEnvironment.h"
 #include "platform/InternetSettings.h"
 
 #include <wzreg.h>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
 const char16_t *text(const QString &s) {
     return reinterpret_cast<const char16_t *>(s.utf16());
 }
-
-// Everything written to standard error while it lives.
-class StderrCapture {
-public:
-    StderrCapture() {
-        std::fflush(stderr);
-        mFile = std::tmpfile();
-        mSaved = dup(STDERR_FILENO);
-        dup2(fileno(mFile), STDERR_FILENO);
-    }
-    ~StderrCapture() { restore(); }
-    QByteArray take() {
-        restore();
-        std::rewind(mFile);
-        QByteArray out;
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, mFile)) > 0)
-            out.append(buffer, int(n));
-        return out;
-    }
-
-private:
-    void restore() {
-        if (mSaved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(mSaved, STDERR_FILENO);
-        close(mSaved);
-        mSaved = -1;
-    }
-    std::FILE *mFile = nullptr;
-    int mSaved = -1;
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "HandlerClass.h"
 #include "FakeContentController.h"
 #include "core/PageHandler.h"
 #include "pages/ConfirmPages.h"
@@ -8,13 +9,6 @@
 #include "pages/UserInfoPage.h"
 
 #include <memory>
-#include <typeinfo>
-
-namespace {
-template <typename T> QString classOf() {
-    return QString::fromLatin1(typeid(T).name());
-}
-} // namespace
 
 class TestPageFramework : public QObject {
     Q_OBJECT
@@ -48,7 +42,7 @@ private slots:
             return;
         }
         QVERIFY(handler);
-        QCOMPARE(QString::fromLatin1(typeid(*handler).name()), handlerClass);
+        QCOMPARE(classOf(handler.get()), handlerClass);
         QVERIFY(!handler->mpCPortalWnd);
         QVERIFY(!handler->mpNextPage);
         QVERIFY(!handler->mpContentController);

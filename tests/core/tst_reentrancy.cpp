@@ -4,19 +4,13 @@
 // AddressSanitizer, these show that nothing touches the deleted handler.
 #include <QtTest>
 
+#include "HandlerClass.h"
 #include "RealBrowserWindow.h"
 #include "WindowFixture.h"
 #include "core/BrowserWidget.h"
 #include "pages/OutcomePages.h"
 
 #include <QPointer>
-#include <typeinfo>
-
-namespace {
-QString classOf(const CPageHandler *handler) {
-    return handler ? QString::fromLatin1(typeid(*handler).name()) : QStringLiteral("none");
-}
-} // namespace
 
 class TestReentrancy : public QObject {
     Q_OBJECT
@@ -107,8 +101,7 @@ private slots:
         };
         w.window->mpBrowserWidget->navigate(QString("http://127.0.0.1:%1/post").arg(port));
         QTRY_COMPARE_WITH_TIMEOUT(w.window->mCurrentUrl, connect, 10000);
-        QCOMPARE(classOf(w.window->mpCurrentPage),
-                 QString::fromLatin1(typeid(CConnectPage).name()));
+        QCOMPARE(classOf(w.window->mpCurrentPage), classOf<CConnectPage>());
         QVERIFY(w.log.calls.contains("A deleted"));
         QVERIFY(w.log.calls.contains("X deleted"));
         QVERIFY(!w.window->mQTimer.isActive());

@@ -1,21 +1,12 @@
 #include <QtTest>
 
+#include "HandlerClass.h"
 #include "FakeContentController.h"
 #include "MessageBoxAnswerer.h"
 #include "WindowFixture.h"
 #include "pages/OutcomePages.h"
 
 #include <QTextStream>
-#include <typeinfo>
-
-namespace {
-template <typename T> QString classOf() {
-    return QString::fromLatin1(typeid(T).name());
-}
-QString classOf(const CPageHandler *handler) {
-    return handler ? QString::fromLatin1(typeid(*handler).name()) : QStringLiteral("none");
-}
-} // namespace
 
 // How the window routes the browser's events: over the fake browser, with a
 // recording handler standing in for the page handlers.

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "HandlerClass.h"
 #include "MessageBoxAnswerer.h"
 #include "WizardDriver.h"
 #include "api/HostAttributes.h"
@@ -16,16 +17,7 @@
 
 #include <wzreg.h>
 
-#include <typeinfo>
-
 namespace {
-
-QString classOf(const CPageHandler *handler) {
-    return handler ? QString::fromLatin1(typeid(*handler).name()) : QStringLiteral("none");
-}
-template <typename T> QString classOf() {
-    return QString::fromLatin1(typeid(T).name());
-}
 
 // Copies a fixture folder (recursively) to target.
 bool copyTree(const QString &from, const QString &to) {

@@ -4,6 +4,7 @@
 // that keeps every key the load could read, or fails and leaves the old file.
 #include "RegDataTestSupport.h"
 
+#include "HandlerClass.h"
 #include "MessageBoxAnswerer.h"
 #include "WizardDriver.h"
 #include "api/HostAttributes.h"
@@ -25,7 +26,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <typeinfo>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -239,15 +239,14 @@ void TestBadDataFile::wizardStartsOverABadFile() {
     WizardDriver driver;
     driver.onLoaded = [&](CPortalWnd *w) {
         seen = loaded(*w->mpInternalData);
-        handler =
-            w->mpCurrentPage ? QString::fromLatin1(typeid(*w->mpCurrentPage).name()) : QString();
+        handler = classOf(w->mpCurrentPage);
         w->done(1);
     };
     QCOMPARE(RunAuthorizationWizard(&host), 0);
     WZProbeEnvironment::resetAll();
     WZInternetSettings::clearTestValues();
     QVERIFY(driver.ran && !driver.timedOut);
-    QCOMPARE(handler, QString::fromLatin1(typeid(CBeginVoluntaryPage).name()));
+    QCOMPARE(handler, classOf<CBeginVoluntaryPage>());
     QCOMPARE(seen, expected);
     QCOMPARE(boxes.seen.size(), 0);
     if (content.isNull()) {

@@ -11,8 +11,10 @@
 #include "platform/LocalTimeInfo.h"
 #include "platform/PlatformSystemInfo.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QXmlStreamReader>
 
 #include <utility>
 
@@ -69,6 +71,33 @@ struct Run {
 inline QByteArray readBytes(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The element texts below an XML document's root, read by a real XML
+// parser. *error is empty when the document is well-formed and its root is
+// named root; otherwise it holds the parser's message (and the map is empty)
+// or "root is <name>".
+inline QMap<QString, QString> xmlElements(const QByteArray &document, const QString &root,
+                                          QString *error) {
+    QXmlStreamReader xml(document);
+    QMap<QString, QString> elements;
+    QString rootSeen;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (rootSeen.isEmpty()) {
+            rootSeen = xml.name().toString();
+            continue;
+        }
+        const QString name = xml.name().toString();
+        elements.insert(name, xml.readElementText());
+    }
+    if (xml.hasError()) {
+        *error = xml.errorString();
+        return {};
+    }
+    *error = rootSeen == root ? QString() : QStringLiteral("root is ") + rootSeen;
+    return elements;
 }
 
 // The text of a file that starts with FF FE and is UTF-16LE after it.

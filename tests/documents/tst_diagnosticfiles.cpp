@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "UrlCatcher.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -12,14 +13,6 @@ namespace {
 QString debugPath(const Run &run) {
     return run.dataFolder() + "WZDebugEreg.html";
 }
-
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 } // namespace
 

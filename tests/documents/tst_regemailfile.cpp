@@ -2,7 +2,6 @@
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <QXmlStreamReader>
 
 using namespace wzdoc;
 
@@ -10,23 +9,6 @@ namespace {
 
 QString emailPath(const Run &run) {
     return run.dataFolder() + run.context->getRegEmailFileName();
-}
-
-// The element texts of the document, read by a real XML parser; an empty
-// map and the parser's message when it is not well-formed.
-QMap<QString, QString> parseElements(const QByteArray &xml, QString *error) {
-    QMap<QString, QString> values;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement &&
-            reader.name() != QLatin1String("registration"))
-            values.insert(reader.name().toString(), reader.readElementText());
-    }
-    if (reader.hasError()) {
-        *error = reader.errorString();
-        return {};
-    }
-    return values;
 }
 
 void fillJapaneseCompany(Run &run) {
@@ -122,7 +104,7 @@ private slots:
         run.context->setUsage(usage);
         QCOMPARE(run.context->createRegEmailFile(), 0);
         QString error;
-        const auto values = parseElements(readBytes(emailPath(run)), &error);
+        const auto values = xmlElements(readBytes(emailPath(run)), "registration", &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(values.size(), 31);
         QCOMPARE(values.value("comp"), expected[0]);
@@ -147,7 +129,7 @@ private slots:
         QVERIFY(!bytes.contains("\n\n"));
         QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
         QString error;
-        const auto values = parseElements(bytes, &error);
+        const auto values = xmlElements(bytes, "registration", &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(values.value("product"), "P%1");
         QCOMPARE(values.value("rel"), "%2..%3");

@@ -4,40 +4,16 @@
 // what a person does: links and buttons of the page, typed fields, answered
 // message boxes.
 
+#include "../documents/DocumentTestSupport.h"
 #include "FakeDesktopTools.h"
 #include "FlowSupport.h"
 
 #include <QUrl>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
 
 const QString kUsRecipient = QStringLiteral("register.us@morvane.com");
-
-// The element texts of an XML document's root, or an empty map with
-// *error set when the document is not well-formed.
-QMap<QString, QString> xmlElements(const QByteArray &document, QString *error) {
-    QXmlStreamReader xml(document);
-    QMap<QString, QString> elements;
-    QString root;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (root.isEmpty()) {
-            root = xml.name().toString();
-            continue;
-        }
-        const QString name = xml.name().toString();
-        elements.insert(name, xml.readElementText());
-    }
-    if (xml.hasError()) {
-        *error = xml.errorString();
-        return {};
-    }
-    *error = root == QLatin1String("registration") ? QString() : QStringLiteral("root is ") + root;
-    return elements;
-}
 
 // From the start page to the confirmation, a US individual without faults.
 void registerUsIndividual(PageDriver &d) {
@@ -158,7 +134,8 @@ private slots:
                               "--attach", attachment, "mailto:" + kUsRecipient}));
         QCOMPARE(mails[0].attachments.size(), 1);
         QString xmlError;
-        const QMap<QString, QString> xml = xmlElements(mails[0].attachments[0], &xmlError);
+        const QMap<QString, QString> xml =
+            wzdoc::xmlElements(mails[0].attachments[0], "registration", &xmlError);
         QCOMPARE(xmlError, QString());
         QCOMPARE(xml.value("fname"), QStringLiteral("Anna"));
         QCOMPARE(xml.value("lname"), QStringLiteral("Berg"));
@@ -265,7 +242,8 @@ private slots:
         QCOMPARE(mails[0].arguments.last(), QStringLiteral("mailto:register.jp@morvane.com"));
         QCOMPARE(mails[0].attachments.size(), 1);
         QString xmlError;
-        const QMap<QString, QString> xml = xmlElements(mails[0].attachments[0], &xmlError);
+        const QMap<QString, QString> xml =
+            wzdoc::xmlElements(mails[0].attachments[0], "registration", &xmlError);
         QCOMPARE(xmlError, QString());
         QCOMPARE(xml.value("comp"), QStringLiteral("株式会社モルヴァン"));
         QCOMPARE(xml.value("compkat"), QStringLiteral("カブシキガイシャモルヴァン"));

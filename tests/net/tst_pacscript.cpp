@@ -1,16 +1,13 @@
 // The proxy auto-configuration engine: its helper functions, with the clock
 // pinned and name lookups answered by a stand-in resolver (only "localhost"
 // goes to the system's resolver), alert(), and scripts that fail.
+#include "StderrCapture.h"
 #include "platform/PacScript.h"
 
 #include <QElapsedTimer>
 #include <QHostInfo>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 const QString Url = QStringLiteral("http://www.morvane.com/");
@@ -31,36 +28,6 @@ QString evaluate(const QString &expression, int timeoutMs = 5000) {
 // 6 March 2027, 23:30:00 in UTC (already Sunday east of Greenwich).
 const QDateTime LocalWednesday(QDate(2027, 3, 3), QTime(14, 30, 15), Qt::LocalTime);
 const QDateTime UtcSaturdayNight(QDate(2027, 3, 6), QTime(23, 30), Qt::UTC);
-
-// Collects what is written to standard error (file descriptor 2) until take().
-class StderrCapture {
-public:
-    StderrCapture() {
-        if (!mFile.open())
-            qFatal("no temporary file");
-        std::fflush(stderr);
-        mSaved = dup(2);
-        dup2(mFile.handle(), 2);
-    }
-    ~StderrCapture() { restore(); }
-    QByteArray take() {
-        restore();
-        mFile.seek(0);
-        return mFile.readAll();
-    }
-
-private:
-    void restore() {
-        if (mSaved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(mSaved, 2);
-        close(mSaved);
-        mSaved = -1;
-    }
-    QTemporaryFile mFile;
-    int mSaved = -1;
-};
 
 QHostInfo answerWith(const QStringList &addresses) {
     QHostInfo info;

@@ -4,6 +4,7 @@
 // connect time-out and its close still work) and ends on the right page.
 #include <QtTest>
 
+#include "HandlerClass.h"
 #include "LoopbackHttpServer.h"
 #include "RealBrowserWindow.h"
 #include "core/BrowserWidget.h"
@@ -24,7 +25,6 @@
 #include <QWebSettings>
 
 #include <memory>
-#include <typeinfo>
 
 namespace {
 
@@ -65,14 +65,6 @@ QByteArray filler(int bytes) {
     while (text.size() < bytes)
         text += paragraph;
     return text;
-}
-
-QString classOf(const CPageHandler *handler) {
-    return handler ? QString::fromLatin1(typeid(*handler).name()) : QStringLiteral("none");
-}
-
-template <typename T> QString classOf() {
-    return QString::fromLatin1(typeid(T).name());
 }
 
 // The wizard window with the real browser, the server-page handler current

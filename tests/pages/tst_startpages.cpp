@@ -259,7 +259,6 @@ namespace {
 void addCountryPage(FakePage &page, const QString &country) {
     page.addSelect("WZForm", "country",
                    {{"select", "Select"}, {"SELECT", "Other"}, {"US", "United States"}});
-    page.selects["WZForm/country"].options[0].selected = false;
     for (auto &option : page.selects["WZForm/country"].options)
         option.selected = option.value == country;
     page.addGroup("WZForm", "customertype", {"I", "C"});

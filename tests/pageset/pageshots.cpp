@@ -148,9 +148,8 @@ int main(int argc, char **argv) {
     int failures = 0;
     {
         CPageSetBrowser browser;
-        int number = 0;
         for (const QString &language : CPageSetRun::languageFolders()) {
-            number = 0;
+            int number = 0;
             for (const Shot &shot : shots()) {
                 CPageSetRun run(language, shot.scenario, root);
                 run.setOnline(shot.online);

@@ -166,17 +166,11 @@ private slots:
         WZ_VERIFY_LOADED(browser(), run, page);
         for (const QString &entry : requiredFields(page, scenario)) {
             const QStringList parts = entry.split('/');
-            QString selector =
-                QStringLiteral("form[name=\"%1\"] [name=\"%2\"]").arg(parts[0], parts[1]);
-            if (parts[2] == "select")
-                selector =
-                    QStringLiteral("form[name=\"%1\"] select[name=\"%2\"]").arg(parts[0], parts[1]);
-            else if (parts[2] == "radio")
-                selector = QStringLiteral("form[name=\"%1\"] input[type=radio][name=\"%2\"]")
-                               .arg(parts[0], parts[1]);
-            else
-                selector =
-                    QStringLiteral("form[name=\"%1\"] input[name=\"%2\"]").arg(parts[0], parts[1]);
+            const QString element = parts[2] == "select"  ? QStringLiteral("select")
+                                    : parts[2] == "radio" ? QStringLiteral("input[type=radio]")
+                                                          : QStringLiteral("input");
+            const QString selector = QStringLiteral("form[name=\"%1\"] %2[name=\"%3\"]")
+                                         .arg(parts[0], element, parts[1]);
             QVERIFY2(browser().exists(selector), qPrintable(entry));
         }
         for (const QString &name : absentFields(page, scenario))

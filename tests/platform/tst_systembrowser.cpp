@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "FakeDesktopTools.h"
-#include "HandlerHarness.h"
+#include "UrlCatcher.h"
 #include "platform/SystemBrowser.h"
 
 #include <QDesktopServices>

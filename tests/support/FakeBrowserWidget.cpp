@@ -27,8 +27,6 @@ int FakeBrowserWidget::sendMail(const QString &recipient, const QString &subject
     return mailResult;
 }
 
-void FakeBrowserWidget::resizeBrowser(int width, int height) { browserSize = QSize(width, height); }
-
 bool FakeBrowserWidget::beforeNavigate(const QString &url) {
     bool cancel = false;
     emit sigBeforeNavigate2(url, cancel);

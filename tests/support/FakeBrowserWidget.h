@@ -28,8 +28,8 @@ public:
     bool print() override;
     int sendMail(const QString &recipient, const QString &subject, const QString &body,
                  const QString &attachmentPath) override;
-    void resizeBrowser(int width, int height) override;
-    void confirmWindowByTitle(const QString &title) override { confirmedTitles.append(title); }
+    void resizeBrowser(int, int) override {}
+    void confirmWindowByTitle(const QString &) override {}
 
     // The page the next controllers read; replace it to "load" another page.
     QSharedPointer<FakePage> page() const { return mPage; }
@@ -53,8 +53,6 @@ public:
     };
     QList<Mail> mails;
     int mailResult = 0;
-    QSize browserSize;
-    QStringList confirmedTitles;
 
 private:
     QSharedPointer<FakePage> mPage;

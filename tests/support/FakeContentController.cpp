@@ -165,7 +165,6 @@ bool FakeContentController::hasElement(const QString &element) {
 }
 
 bool FakeContentController::submitForm(const QString &form) {
-    mPage->submitted.append(form);
     return hasElement(form);
 }
 

@@ -44,7 +44,6 @@ public:
     QStringList elements;                   // extra names hasElement knows
     QString documentHtml;
     QHash<QString, QSharedPointer<FakePage>> frames;
-    QStringList submitted;                  // forms submitForm was called for
     QStringList log;                        // "setValue WZForm/fname=John", ...
 
     void addSelect(const QString &form, const QString &field,

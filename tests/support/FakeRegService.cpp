@@ -356,11 +356,6 @@ void FakeRegService::setScenario(const QList<FakeRegStep> &steps) {
     mShared.steps = steps;
 }
 
-void FakeRegService::addStep(const FakeRegStep &step) {
-    QMutexLocker lock(&mShared.mutex);
-    mShared.steps << step;
-}
-
 int FakeRegService::stepsLeft() const {
     QMutexLocker lock(&mShared.mutex);
     return mShared.steps.size();

@@ -79,7 +79,6 @@ public:
     static quint16 refusedPort();
 
     void setScenario(const QList<FakeRegStep> &steps);
-    void addStep(const FakeRegStep &step);
     int stepsLeft() const;
     // The certificate shown in CONNECT tunnels (default: Service).
     void setIdentity(Identity identity);

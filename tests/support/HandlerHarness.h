@@ -2,6 +2,7 @@
 
 #include "FakeBrowserWidget.h"
 #include "FakeContentController.h"
+#include "UrlCatcher.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -17,15 +18,6 @@ class CInternalData;
 class CPageHandler;
 class CPortalWnd;
 class CWizardContext;
-
-// Records what the wizard hands to the system's web browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 // A wizard window for page-handler tests: a fake browser, a resource folder
 // of empty pages, a data folder of its own, the system browser captured and

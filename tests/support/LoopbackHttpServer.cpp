@@ -7,12 +7,6 @@ CLoopbackHttpServer::CLoopbackHttpServer(QObject *parent) : QObject(parent) {
     mServer.listen(QHostAddress::LocalHost, 0);
 }
 
-CLoopbackHttpServer::~CLoopbackHttpServer() {
-    // Connections still open go first: going, they take their buffer out of
-    // a table that is only there until the members go.
-    qDeleteAll(mServer.findChildren<QTcpSocket *>());
-}
-
 QString CLoopbackHttpServer::url(const QString &path) const {
     return QStringLiteral("http://127.0.0.1:") + QString::number(port()) + path;
 }

@@ -22,7 +22,6 @@ public:
     using Request = HttpRequest;
 
     explicit CLoopbackHttpServer(QObject *parent = nullptr);
-    ~CLoopbackHttpServer() override;
     bool isListening() const { return mServer.isListening(); }
     quint16 port() const { return mServer.serverPort(); }
     // "http://127.0.0.1:<port>" followed by path.
@@ -42,8 +41,10 @@ private:
     void onConnection();
     void onReadyRead(QTcpSocket *socket);
 
-    QTcpServer mServer;
     QHash<QByteArray, Response> mResponses;
     QList<Request> mRequests;
     QHash<QTcpSocket *, QByteArray> mBuffers;
+    // Last, so it goes first: its open connections, going with it, take
+    // their buffers out of mBuffers while that still exists.
+    QTcpServer mServer;
 };

@@ -1,9 +1,8 @@
 #include "MessageBoxAnswerer.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
+#include <QPushButton> // defaultButton() hands out a QPushButton
 #include <QApplication>
-#include <QPointer>
 
 MessageBoxAnswerer::MessageBoxAnswerer() {
     mTimer.setInterval(10);
@@ -33,9 +32,8 @@ void MessageBoxAnswerer::poll() {
         button = box->defaultButton();
     if (!button)
         button = box->escapeButton();
-    QPointer<QMessageBox> guard(box);
     if (button)
         button->click();
-    else if (guard)
+    else
         box->reject();
 }

@@ -331,14 +331,6 @@ bool PageDriver::waitForShown(const QString &selector, int timeoutMs) {
     return true;
 }
 
-bool PageDriver::clickByScript(const QString &nameOrId) {
-    QWebElement element = findNamed(nameOrId);
-    if (element.isNull())
-        return fail(QStringLiteral("no element \"") + nameOrId + QStringLiteral("\""));
-    element.evaluateJavaScript(QStringLiteral("this.click()"));
-    return true;
-}
-
 QString PageDriver::value(const QString &field) {
     QWebElement element = findNamed(field);
     if (element.isNull())

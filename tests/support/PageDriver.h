@@ -83,8 +83,6 @@ public:
     QString shownText(const QString &selector) const;
     // Waits until an element matching selector is shown.
     bool waitForShown(const QString &selector, int timeoutMs = 5000);
-    // The element's own click(), for elements a person cannot reach.
-    bool clickByScript(const QString &nameOrId);
     // The live value of a field ("this.value"); a null string when missing.
     QString value(const QString &field);
     QVariant evaluate(const QString &script);

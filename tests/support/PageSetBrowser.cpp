@@ -6,7 +6,6 @@
 #include "platform/HtmlDocument.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QNetworkRequest>
 #include <QPainter>

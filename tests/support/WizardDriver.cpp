@@ -32,7 +32,6 @@ void WizardDriver::poll() {
     CPortalWnd *window = wizardWindow();
     if (!window)
         return;
-    windowSeen = true;
     if (ran || window->mCurrentUrl.isEmpty())
         return;
     ran = true;

@@ -27,7 +27,6 @@ public:
     std::function<void(CPortalWnd *)> onLoaded;
     bool ran = false;
     bool timedOut = false;
-    bool windowSeen = false;
 
 private:
     void poll();

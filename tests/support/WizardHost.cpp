@@ -22,7 +22,6 @@ struct WizardHost::Exports {
     __typeof__(WZSetUserInfo) *setUserInfo = nullptr;
     __typeof__(WZSetProductInfo) *setProductInfo = nullptr;
     __typeof__(WZSetResourceLocation) *setResourceLocation = nullptr;
-    __typeof__(WZSetRegisterInfo) *setRegisterInfo = nullptr;
     __typeof__(WZSetNoDynamic) *setNoDynamic = nullptr;
     __typeof__(WZSetRegDataPath) *setRegDataPath = nullptr;
     __typeof__(WZVoluntaryRegistration) *voluntaryRegistration = nullptr;
@@ -55,7 +54,6 @@ WizardHost::WizardHost() : mExports(new Exports) {
                      resolve(mLibrary, "WZSetUserInfo", &e.setUserInfo) &&
                      resolve(mLibrary, "WZSetProductInfo", &e.setProductInfo) &&
                      resolve(mLibrary, "WZSetResourceLocation", &e.setResourceLocation) &&
-                     resolve(mLibrary, "WZSetRegisterInfo", &e.setRegisterInfo) &&
                      resolve(mLibrary, "WZSetNoDynamic", &e.setNoDynamic) &&
                      resolve(mLibrary, "WZSetRegDataPath", &e.setRegDataPath) &&
                      resolve(mLibrary, "WZVoluntaryRegistration", &e.voluntaryRegistration);
@@ -111,11 +109,6 @@ void WizardHost::setRegDataPath(const QString &folder) {
         mExports->setRegDataPath(static_cast<WZHandle>(mInstance), wide(folder));
 }
 
-void WizardHost::setRegisterInfo(int regType) {
-    if (mInstance)
-        mExports->setRegisterInfo(static_cast<WZHandle>(mInstance), u"", regType, u"", 0);
-}
-
 void WizardHost::setNoDynamic(bool noDynamic) {
     if (mInstance)
         mExports->setNoDynamic(static_cast<WZHandle>(mInstance), noDynamic);
@@ -127,7 +120,6 @@ int WizardHost::run(PageDriver &driver, const std::function<void()> &flow, int d
     mDriver = &driver;
     mFlow = flow;
     mWindow.clear();
-    mFlowRan = false;
     mHadToClose = false;
     mRunning = true;
     // The window shows inside the run; from then on the flow drives it.
@@ -163,7 +155,6 @@ bool WizardHost::eventFilter(QObject *watched, QEvent *event) {
     mWindow = widget;
     mDriver->attach(view, widget);
     QTimer::singleShot(0, this, [this] {
-        mFlowRan = true;
         if (mFlow)
             mFlow();
         if (mWindow && mWindow->isVisible())

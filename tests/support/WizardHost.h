@@ -48,7 +48,6 @@ public:
                         QChar relType);
     void setResourceLocation(const QString &folder);
     void setRegDataPath(const QString &folder);
-    void setRegisterInfo(int regType);
     void setNoDynamic(bool noDynamic);
 
     // Runs one registration and returns its result code. Once the wizard's
@@ -63,7 +62,6 @@ public:
     bool waitForEnd(int timeoutMs = 10000);
     // Whether the last run had to be ended by the host rather than the flow.
     bool hadToClose() const { return mHadToClose; }
-    bool flowRan() const { return mFlowRan; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -81,6 +79,5 @@ private:
     std::function<void()> mFlow;
     QPointer<QWidget> mWindow;
     bool mRunning = false;
-    bool mFlowRan = false;
     bool mHadToClose = false;
 };
