@@ -38,7 +38,9 @@ public:
     void setUserLastName(const QString &v) { mUserLastName = v; }
     QString getUserCompany() const { return mUserCompany; }
     void setUserCompany(const QString &v) { mUserCompany = v; }
+    QString getUserInfo4() const { return mUserInfo4; }
     void setUserInfo4(const QString &v) { mUserInfo4 = v; }
+    QString getUserInfo5() const { return mUserInfo5; }
     void setUserInfo5(const QString &v) { mUserInfo5 = v; }
     void getProductInfo(QString &code, QString &rel1, QString &rel2, QString &rel3) const;
     void setProductInfo(const QString &code, const QString &rel1, const QString &rel2,

@@ -79,7 +79,8 @@ Seen look(CPortalWnd *w) {
     s.navigationType = w->mpInternalData->getNavigationType();
     s.parentPid = w->mParentPid;
     s.frontTimer = w->mpBringToFrontTimer != nullptr;
-    s.iconSet = !w->windowIcon().isNull();
+    // A QIcon of a missing file is not null: only a read image has sizes.
+    s.iconSet = !w->windowIcon().availableSizes().isEmpty();
     s.wizardTranslation = QCoreApplication::translate("CPortalWnd", "Pellomar", "IDS_CAPTION");
     s.qtTranslation = QCoreApplication::translate("WZFixture", "qt");
     return s;
@@ -97,9 +98,14 @@ class TestRunner : public QObject {
     QTemporaryDir mWork;
     int mFolders = 0;
 
-    // A fresh copy of a fixture's resource folder, with the translations.
-    QString resources(const QString &fixture) {
-        const QString target = mWork.filePath(QString("res%1/en-US").arg(++mFolders));
+    // A fresh copy of a fixture's resource folder, with the translations,
+    // under the given language folder name.
+    QString resources(const QString &fixture, const QString &language = "en-US") {
+        return resourcesIn(mWork.filePath(QString("res%1").arg(++mFolders)), fixture, language);
+    }
+    static QString resourcesIn(const QString &parent, const QString &fixture,
+                               const QString &language) {
+        const QString target = parent + "/" + language;
         if (!copyTree(QString(WZ_TEST_FIXTURES_DIR "/runner/") + fixture + "/en-US", target))
             return QString();
         QFile::copy(WZ_TEST_QM_DIR "/Pellomar.qm", target + "/Pellomar.qm");
@@ -239,6 +245,113 @@ private slots:
         QCOMPARE(s.product, (QStringList{"PLM", "2010", "1", "0"}));
     }
 
+    void everyHostFieldReachesTheRun() {
+        const QString data = newDataFolder();
+        writeDataFile(data, "PLM2010de_DERegData.ini", {{"fname", "Saved"}});
+        CHostAttributes a = host(resources("stay", "de-DE"), data);
+        a.mReqType = 7;
+        a.mUsage = 3;
+        a.mRegType = 2;
+        a.mUserFirstName = "Ann";
+        a.mUserLastName = "Lee";
+        a.mUserCompany = "Lee GmbH";
+        a.mUserInfo4 = "four";
+        a.mUserInfo5 = "five";
+        a.mProductName = "Pellomar Pro";
+        a.mProductCode = "PLM";
+        a.mRelPart1 = "2010";
+        a.mRelPart2 = "1";
+        a.mRelPart3 = "0";
+        a.mLocale = "de_DE";
+        a.mNoDynamic = true;
+        a.mNoMarketingQuestion = true;
+        a.mRelType = 'F';
+        QStringList texts;
+        QList<int> numbers;
+        QList<bool> flags;
+        QString savedName;
+        WizardDriver driver;
+        driver.onLoaded = [&](CPortalWnd *w) {
+            const CWizardContext *c = w->mpContext;
+            texts = QStringList{c->getUserFirstName(), c->getUserLastName(), c->getUserCompany(),
+                                c->getUserInfo4(),     c->getUserInfo5(),    c->getProductName(),
+                                c->getLocale(),        c->getRelType(),      c->getRelTypeFlag()};
+            numbers = QList<int>{c->getReqType(), c->getUsage(), c->getRegType()};
+            flags = QList<bool>{c->isVoluntary(), c->isNoDynamic(), c->isNoMarketingQuestion()};
+            savedName = w->mpInternalData->getFName();
+            w->done(1);
+        };
+        QCOMPARE(runHost(a), 0);
+        QVERIFY(driver.ran);
+        QCOMPARE(texts, (QStringList{"Ann", "Lee", "Lee GmbH", "four", "five", "Pellomar Pro",
+                                     "de_DE", "F", "F"}));
+        QCOMPARE(numbers, (QList<int>{7, 3, 2}));
+        QCOMPARE(flags, (QList<bool>{true, true, true}));
+        // The record read the data file named after product, release and locale.
+        QCOMPARE(savedName, QStringLiteral("Saved"));
+    }
+
+    // The locale is known before the resource folder is looked up or
+    // checked: it names the shared folder, and a folder without pages falls
+    // back to English together with the English data file.
+    void localeAndResourceFolder_data() {
+        QTest::addColumn<bool>("named");       // the host names the German folder
+        QTest::addColumn<bool>("germanPages"); // the German folder holds Webdepot/
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("savedName");
+        QTest::newRow("no location: the shared German folder") << false << true << "de-DE"
+                                                               << "de_DE"
+                                                               << "German";
+        QTest::newRow("named German folder") << true << true << "de-DE"
+                                             << "de_DE"
+                                             << "German";
+        QTest::newRow("German folder without pages: English") << true << false << "en-US"
+                                                              << "en_US"
+                                                              << "English";
+    }
+    void localeAndResourceFolder() {
+        QFETCH(bool, named);
+        QFETCH(bool, germanPages);
+        const QString dataDirs = mWork.filePath(QString("share%1").arg(++mFolders));
+        const QString vorn = dataDirs + "/Morvane Shared/Vorn";
+        QVERIFY(!resourcesIn(vorn, "stay", "en-US").isEmpty());
+        if (germanPages)
+            QVERIFY(!resourcesIn(vorn, "stay", "de-DE").isEmpty());
+        else
+            QVERIFY(QDir().mkpath(vorn + "/de-DE"));
+        const QString data = newDataFolder();
+        writeDataFile(data, "en_USRegData.ini", {{"fname", "English"}});
+        writeDataFile(data, "de_DERegData.ini", {{"fname", "German"}});
+        CHostAttributes a = host(named ? vorn + "/de-DE" : QString(), data);
+        a.mLocale = "de_DE";
+
+        const QByteArray oldDataDirs = qgetenv("XDG_DATA_DIRS");
+        const bool hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDirs));
+        QString savedName;
+        WizardDriver driver;
+        Seen s;
+        driver.onLoaded = [&](CPortalWnd *w) {
+            s = look(w);
+            savedName = w->mpInternalData->getFName();
+            w->done(1);
+        };
+        const int code = runHost(a);
+        if (hadDataDirs)
+            qputenv("XDG_DATA_DIRS", oldDataDirs);
+        else
+            qunsetenv("XDG_DATA_DIRS");
+
+        QCOMPARE(code, 0);
+        QVERIFY(driver.ran);
+        QFETCH(QString, opened);
+        QCOMPARE(s.resourceFolder, vorn + "/" + opened);
+        QVERIFY2(s.url.contains("/" + opened + "/Webdepot/WZRegVol.html?p="), qPrintable(s.url));
+        QTEST(s.locale, "locale");
+        QTEST(savedName, "savedName");
+    }
+
     void chosenDataFolder_data() {
         QTest::addColumn<bool>("exists");
         QTest::newRow("the host's folder") << true;
@@ -251,6 +364,20 @@ private slots:
         QCOMPARE(run(host(resources("stay"), folder), &s), 0);
         QCOMPARE(s.dataFolder,
                  QDir::toNativeSeparators(exists ? folder + "/" : mHome.path() + "/Vorn/"));
+    }
+
+    void dataFolderFallsBackToTheTemporaryFolder() {
+        // No "Vorn" can be made or entered when the home folder is a plain file.
+        QFile plain(mWork.filePath("home-is-a-file"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        qputenv("HOME", QFile::encodeName(plain.fileName()));
+        Seen s;
+        const int code = run(host(resources("stay")), &s);
+        qputenv("HOME", QFile::encodeName(mHome.path()));
+        QCOMPARE(code, 0);
+        QVERIFY(!s.tempFolder.isEmpty());
+        QCOMPARE(s.dataFolder, QDir::toNativeSeparators(s.tempFolder));
     }
 
     void missingStartPage() {
