@@ -1,7 +1,9 @@
 # Installs the component the way libraries of this system are installed:
 # the shared library with its SONAME, the header, a pkg-config file, a CMake
 # package (find_package(wzreg) gives wzreg::wzreg), the sample host and the
-# language folders of the pages. `cpack -G DEB` packs the same files.
+# language folders of the pages. Each rule names the component that
+# scripts/package turns into a Debian package of its own: runtime (the
+# library under its SONAME), dev, data (the pages) and host.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -15,17 +17,18 @@ target_include_directories(wzreg INTERFACE
 add_library(wzreg::wzreg ALIAS wzreg)
 
 install(TARGETS wzreg EXPORT wzregTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 
 set(WZ_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/wzreg)
-install(EXPORT wzregTargets NAMESPACE wzreg:: DESTINATION ${WZ_CMAKE_PACKAGE_DIR})
+install(EXPORT wzregTargets NAMESPACE wzreg:: DESTINATION ${WZ_CMAKE_PACKAGE_DIR} COMPONENT dev)
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/wzregConfig.cmake.in
   ${CMAKE_BINARY_DIR}/package/wzregConfig.cmake INSTALL_DESTINATION ${WZ_CMAKE_PACKAGE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/wzregConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/package/wzregConfig.cmake
-  ${CMAKE_BINARY_DIR}/package/wzregConfigVersion.cmake DESTINATION ${WZ_CMAKE_PACKAGE_DIR})
+  ${CMAKE_BINARY_DIR}/package/wzregConfigVersion.cmake DESTINATION ${WZ_CMAKE_PACKAGE_DIR}
+  COMPONENT dev)
 
 # Below the prefix the file names its folders through ${prefix}, as usual.
 foreach(kind LIBDIR INCLUDEDIR)
@@ -36,13 +39,19 @@ foreach(kind LIBDIR INCLUDEDIR)
   endif()
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/wzreg.pc.in ${CMAKE_BINARY_DIR}/package/wzreg.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/package/wzreg.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_BINARY_DIR}/package/wzreg.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+  COMPONENT dev)
 
 if(TARGET wzhost)
-  # The host finds the library beside it wherever the prefix is.
-  file(RELATIVE_PATH WZ_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
-  set_target_properties(wzhost PROPERTIES INSTALL_RPATH "$ORIGIN/${WZ_BIN_TO_LIB}")
-  install(TARGETS wzhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The host finds the library beside it wherever the prefix is; in a folder
+  # the loader searches anyway (/usr/lib/<triplet>) it needs no run path.
+  if(NOT CMAKE_INSTALL_FULL_LIBDIR IN_LIST CMAKE_C_IMPLICIT_LINK_DIRECTORIES)
+    file(RELATIVE_PATH WZ_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+    set_target_properties(wzhost PROPERTIES INSTALL_RPATH "$ORIGIN/${WZ_BIN_TO_LIB}")
+  endif()
+  install(TARGETS wzhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT host)
+  install(FILES ${CMAKE_SOURCE_DIR}/tools/wzhost.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT host)
 endif()
 
 # The pages go where the wizard looks when the host names no resource
@@ -73,7 +82,5 @@ endif()
 # The language folders as the build assembled them (resources/): the pages
 # with the shared files copied in, and the compiled translations; whatever
 # is there when installing.
-install(DIRECTORY "${WZ_RESOURCES_DIR}/" DESTINATION "${WZ_SHARED_RESOURCE_DIR}"
+install(DIRECTORY "${WZ_RESOURCES_DIR}/" DESTINATION "${WZ_SHARED_RESOURCE_DIR}" COMPONENT data
   PATTERN pages.stamp EXCLUDE)
-
-include(${CMAKE_SOURCE_DIR}/cmake/Packaging.cmake)

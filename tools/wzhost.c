@@ -1,5 +1,8 @@
-/* Sample host: loads libwzreg.so the way a host application would, fills the
- * instance from its command line and starts a voluntary registration.
+/* Sample host: loads the library the way a host application would, fills the
+ * instance from its command line and starts a voluntary registration. By
+ * default it opens the library by its SONAME (WZ_DEFAULT_LIB), which the
+ * runtime package alone provides; the unversioned name is only there with
+ * the development files.
  *
  *   wzhost [--lib PATH] [--resources DIR] [--data DIR] [--locale ll_CC]
  *          [--product NAME] [--code CODE] [--release R1]
@@ -76,7 +79,7 @@ static int usage(void) {
 }
 
 int main(int argc, char **argv) {
-    const char *libPath = "libwzreg.so";
+    const char *libPath = WZ_DEFAULT_LIB;
     const char *resources = NULL, *data = NULL, *locale = "en_US";
     const char *product = "Pellomar", *code = "PLM", *release = "2010";
     for (int i = 1; i < argc; i += 2) {
