@@ -1,7 +1,8 @@
 # Installs the build into a staging folder (DESTDIR) and checks it as a host
 # developer meets it: the installed files, a C host built against them once
 # through pkg-config and once through find_package, each run offscreen, and
-# the installed sample host.
+# the installed sample host, with the pages it names and with the pages it
+# finds by itself.
 #
 # cmake -DBUILD_DIR= -DSOURCE_DIR= -DWORK= -DPREFIX= -DLIBDIR= -DINCLUDEDIR=
 #       -DBINDIR= -DDATADIR= -DVERSION= -DSOVERSION= -DC_COMPILER= -DGENERATOR=
@@ -128,6 +129,10 @@ run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/consumer -B ${WORK}/consumer -
 run(${CMAKE_COMMAND} --build ${WORK}/consumer)
 file(COPY_FILE ${WORK}/consumer/host ${WORK}/host-find_package)
 
+# From here on the stage is what the runtime alone installs: the hosts and
+# wzhost open the library by its SONAME, never by the development link.
+file(REMOVE ${lib}/libwzreg.so)
+
 # Runs see no network: a new network namespace has only a loopback device,
 # and that one is down. A run may probe the maker's host; it must not reach it.
 set(isolate "")
@@ -171,12 +176,27 @@ endforeach()
 # The installed sample host finds the installed library by itself, through
 # its run path. Not under AddressSanitizer, whose dlopen stands in for the
 # host's and so hides the host's run path.
-if(SANITIZE_FLAGS)
-  set(ENV{LD_LIBRARY_PATH} ${lib})
-endif()
-run(${isolate} ${launch} ${stage}${BINDIR}/wzhost --resources ${pages} --data ${WORK}/data)
-unset(ENV{LD_LIBRARY_PATH})
-if(NOT run_output MATCHES "wzhost: registration result 0\n")
-  fail("the installed wzhost did not end with result 0:\n${run_output}")
-endif()
-message(STATUS "installed wzhost: result 0")
+function(run_wzhost what)
+  if(SANITIZE_FLAGS)
+    set(ENV{LD_LIBRARY_PATH} ${lib})
+  endif()
+  # A page that is not found stops the run at a message box nobody answers.
+  execute_process(COMMAND ${isolate} ${launch} ${stage}${BINDIR}/wzhost ${ARGN}
+    TIMEOUT 120 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  unset(ENV{LD_LIBRARY_PATH})
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "wzhost: registration result 0\n")
+    fail("the installed wzhost (${what}) did not end with result 0 (${rc}):\n${out}")
+  endif()
+  message(STATUS "installed wzhost, ${what}: result 0")
+endfunction()
+run_wzhost("resource folder named" --resources ${pages} --data ${WORK}/data)
+
+# Naming no resource folder, as the README tells: the wizard takes the
+# shared folder below the first system data folder of XDG_DATA_DIRS that
+# holds it, here the stage's (after one that does not), and ends on the
+# quitting start page placed there.
+file(COPY_FILE ${CMAKE_CURRENT_LIST_DIR}/fixture/WZRegVol.html "${shared}/en-US/Webdepot/WZRegVol.html")
+file(MAKE_DIRECTORY ${WORK}/share-without-pages)
+set(ENV{XDG_DATA_DIRS} "${WORK}/share-without-pages:${stage}${DATADIR}")
+run_wzhost("pages found through XDG_DATA_DIRS" --data ${WORK}/data)
+unset(ENV{XDG_DATA_DIRS})
