@@ -36,8 +36,33 @@ QString gnomeEntry(GSettings *proxy, const char *child) {
     return host + QLatin1Char(':') + QString::number(port);
 }
 
-// The GNOME settings, or nothing when the schema is not installed.
-std::optional<QVariantHash> fromGnome() {
+// The "ProxyServer" list of an http and an https entry ("host:port", either
+// may be empty). Proxy discovery reads the http entry, else the list's first
+// entry as a whole; an https proxy alone is named without a scheme, so that it
+// reads as host and port: the wizard goes online over https through it.
+QString proxyList(const QString &http, const QString &https) {
+    if (http.isEmpty())
+        return https;
+    if (https.isEmpty())
+        return QStringLiteral("http=") + http;
+    return QStringLiteral("http=") + http + QStringLiteral(";https=") + https;
+}
+
+QVariantHash manualProxy(const QString &http, const QString &https) {
+    return {{QStringLiteral("ProxyEnable"), 1},
+            {QStringLiteral("ProxyServer"), proxyList(http, https)}};
+}
+} // namespace
+
+WZInternetSettings::WZInternetSettings() {
+    if (testValues()) {
+        mValues = *testValues();
+        return;
+    }
+    mValues = choose(QProcessEnvironment::systemEnvironment(), readGnome());
+}
+
+std::optional<WZInternetSettings::GnomeProxy> WZInternetSettings::readGnome() {
     GSettingsSchemaSource *source = g_settings_schema_source_get_default();
     if (!source)
         return std::nullopt;
@@ -47,40 +72,34 @@ std::optional<QVariantHash> fromGnome() {
     g_settings_schema_unref(schema);
 
     GSettings *proxy = g_settings_new(GnomeProxySchema);
+    GnomeProxy gnome;
+    if (GVariant *userMode = g_settings_get_user_value(proxy, "mode")) {
+        gnome.modeSetByUser = true;
+        g_variant_unref(userMode);
+    }
     const QString mode = takeString(proxy, "mode");
-    QVariantHash values;
     if (mode == QLatin1String("manual")) {
-        QStringList list;
-        const QString http = gnomeEntry(proxy, "http");
-        const QString https = gnomeEntry(proxy, "https");
-        if (!http.isEmpty())
-            list << QStringLiteral("http=") + http;
-        if (!https.isEmpty())
-            list << QStringLiteral("https=") + https;
-        values.insert(QStringLiteral("ProxyEnable"), 1);
-        values.insert(QStringLiteral("ProxyServer"), list.join(QLatin1Char(';')));
+        gnome.values = manualProxy(gnomeEntry(proxy, "http"), gnomeEntry(proxy, "https"));
     } else {
-        values.insert(QStringLiteral("ProxyEnable"), 0);
+        gnome.values.insert(QStringLiteral("ProxyEnable"), 0);
         if (mode == QLatin1String("auto")) {
             const QString url = takeString(proxy, "autoconfig-url");
-            values.insert(QStringLiteral("AutoConfigURL"), url);
-            values.insert(QStringLiteral("AutoDetect"), url.isEmpty());
+            gnome.values.insert(QStringLiteral("AutoConfigURL"), url);
+            gnome.values.insert(QStringLiteral("AutoDetect"), url.isEmpty());
         }
     }
     g_object_unref(proxy);
-    return values;
+    return gnome;
 }
-} // namespace
 
-WZInternetSettings::WZInternetSettings() {
-    if (testValues()) {
-        mValues = *testValues();
-        return;
-    }
-    if (auto gnome = fromGnome())
-        mValues = *gnome;
-    else
-        mValues = fromEnvironment(QProcessEnvironment::systemEnvironment());
+QVariantHash WZInternetSettings::choose(const QProcessEnvironment &env,
+                                        const std::optional<GnomeProxy> &gnome) {
+    // GLib's own test: the desktop list holds "GNOME" (as in "ubuntu:GNOME").
+    const bool gnomeSession =
+        env.value(QStringLiteral("XDG_CURRENT_DESKTOP")).contains(QLatin1String("GNOME"));
+    if (gnome && (gnomeSession || gnome->modeSetByUser))
+        return gnome->values;
+    return fromEnvironment(env);
 }
 
 void WZInternetSettings::setTestValues(const QVariantHash &values) {
@@ -116,15 +135,7 @@ QVariantHash WZInternetSettings::fromEnvironment(const QProcessEnvironment &env)
     };
     const QString http = variable("http_proxy", "HTTP_PROXY");
     const QString https = variable("https_proxy", "HTTPS_PROXY");
-    QStringList list;
-    if (!http.isEmpty())
-        list << QStringLiteral("http=") + http;
-    if (!https.isEmpty())
-        list << QStringLiteral("https=") + https;
-    QVariantHash values;
-    if (list.isEmpty())
-        return values;
-    values.insert(QStringLiteral("ProxyEnable"), 1);
-    values.insert(QStringLiteral("ProxyServer"), list.join(QLatin1Char(';')));
-    return values;
+    if (http.isEmpty() && https.isEmpty())
+        return QVariantHash();
+    return manualProxy(http, https);
 }
