@@ -195,6 +195,8 @@ private slots:
     void recipientMustBeAPlainAddress_data() {
         QTest::addColumn<QString>("recipient");
         QTest::newRow("single quote adds a field") << "a@b',attachment='/secret'";
+        // No comma to refuse it as well: only the quote check stops this one.
+        QTest::newRow("single quote alone") << "o'neil@example.com";
         QTest::newRow("double quote") << "\"a\"@b";
         QTest::newRow("comma makes a list") << "a@b,c@d";
         QTest::newRow("list with a blank") << "a@b, c@d";
