@@ -21,6 +21,8 @@ private slots:
     void getSelect();
     void setSelect_data();
     void setSelect();
+    void setSelectOnAPageThatIsGone_data();
+    void setSelectOnAPageThatIsGone();
     void checkedGroups_data();
     void checkedGroups();
     void groupGivenAsPosition();
@@ -229,6 +231,9 @@ void TstContentController::setSelect_data() {
     QTest::newRow("AUS selects US") << "country2"
                                     << "AUS"
                                     << "010";
+    QTest::newRow("USA is not US") << "country"
+                                   << "USA"
+                                   << "0001";
     QTest::newRow("multiple") << "langs"
                               << "a,c"
                               << "101";
@@ -251,6 +256,35 @@ void TstContentController::setSelect() {
     QCOMPARE(state, selectedAfter);
 }
 
+// The same list rule where the page's script can no longer run: the
+// controller walks the options it kept itself.
+void TstContentController::setSelectOnAPageThatIsGone_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("selectedAfter"); // as getSelect reads it
+    QTest::newRow("US stops at US") << "country"
+                                    << "US"
+                                    << "US";
+    QTest::newRow("USA is not US") << "country"
+                                   << "USA"
+                                   << "USA";
+    QTest::newRow("multiple, a value inside another") << "langs"
+                                                      << "ab"
+                                                      << "b";
+    QTest::newRow("multiple, two") << "langs"
+                                   << "a,c"
+                                   << "a,c";
+}
+
+void TstContentController::setSelectOnAPageThatIsGone() {
+    QFETCH(QString, field);
+    QFETCH(QString, values);
+    QFETCH(QString, selectedAfter);
+    leavePage();
+    mCtl->setSelect("WZForm", field, values);
+    QCOMPARE(mCtl->getSelect("WZForm", field, nullptr, nullptr), selectedAfter);
+}
+
 void TstContentController::checkedGroups_data() {
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("setTo"); // "-" for no change
@@ -268,6 +302,11 @@ void TstContentController::checkedGroups_data() {
                                << "i"
                                << "i"
                                << "100";
+    // "i," is not in "ib,": the list is searched for the value and its comma.
+    QTest::newRow("radio, a value inside another") << "ctype"
+                                                   << "ib"
+                                                   << "b"
+                                                   << "010";
     // Only the button with an empty value matches; the ones before it go.
     QTest::newRow("radio set to empty") << "ctype"
                                         << ""
