@@ -1,6 +1,6 @@
 // The proxy auto-configuration engine: its helper functions, with the clock
-// pinned and name lookups answered by a stand-in resolver (only "localhost"
-// goes to the system's resolver), alert(), and scripts that fail.
+// pinned and name lookups answered by a stand-in resolver, alert(), and
+// scripts that fail.
 #include "StderrCapture.h"
 #include "platform/PacScript.h"
 
@@ -47,7 +47,8 @@ class TestPacScript : public QObject {
 
     // The stand-in resolver: "slow.test" answers 127.0.0.2 after 50 ms,
     // "slow200.test" after 200 ms, "six.test" only an IPv6 address,
-    // "never.test" never answers and any other name is unknown at once.
+    // "localhost" ::1 before 127.0.0.1 (as many hosts files list it),
+    // "never.test" never answers and any other name is unknown.
     void installResolver() {
         WZPacScript::setLookupForTest(
             [this](const QString &name, const QObject *context, WZPacScript::Answer answer) {
@@ -60,6 +61,8 @@ class TestPacScript : public QObject {
                     addresses << QStringLiteral("127.0.0.2");
                 else if (name == QLatin1String("six.test"))
                     addresses << QStringLiteral("::1");
+                else if (name == QLatin1String("localhost"))
+                    addresses << QStringLiteral("::1") << QStringLiteral("127.0.0.1");
                 QTimer::singleShot(delay, context,
                                    [answer, addresses] { answer(answerWith(addresses)); });
             });
@@ -129,11 +132,6 @@ private slots:
                                         << "true";
         QTest::newRow("resolve literal") << "dnsResolve('127.0.0.1')"
                                          << "127.0.0.1";
-        // The system's resolver, on a name it answers from the hosts file.
-        QTest::newRow("resolve localhost") << "dnsResolve('localhost')"
-                                           << "127.0.0.1";
-        QTest::newRow("localhost in net") << "isInNet('localhost', '127.0.0.0', '255.0.0.0')"
-                                          << "true";
         QTest::newRow("own address") << "/^\\d+\\.\\d+\\.\\d+\\.\\d+$/.test(myIpAddress())"
                                      << "true";
     }
@@ -210,6 +208,11 @@ private slots:
                                  << "false" << QStringList{QStringLiteral("unknown.test")};
         QTest::newRow("IPv6 only") << "dnsResolve('six.test')"
                                    << "null" << QStringList{QStringLiteral("six.test")};
+        const QStringList localhost{QStringLiteral("localhost")};
+        QTest::newRow("IPv4 after IPv6") << "dnsResolve('localhost')"
+                                         << "127.0.0.1" << localhost;
+        QTest::newRow("localhost in net") << "isInNet('localhost', '127.0.0.0', '255.0.0.0')"
+                                          << "true" << localhost;
         QTest::newRow("in net by name") << "isInNet('slow.test', '127.0.0.0', '255.0.0.0')"
                                         << "true" << slow;
         QTest::newRow("literal not looked up") << "isInNet('10.1.2.3', '10.0.0.0', '255.0.0.0')"
