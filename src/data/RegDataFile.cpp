@@ -1,4 +1,5 @@
 #include "core/WizardContext.h"
+#include "data/FileReplacement.h"
 #include "data/IniValueText.h"
 #include "data/InternalData.h"
 
@@ -8,9 +9,7 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -110,15 +109,6 @@ bool readOverride(const QSettings &settings, const char *key, QString &text) {
     return readText(settings, QLatin1String(key), text) && !text.isEmpty();
 }
 
-// A name of the data folder that nothing uses yet, for a file of our own.
-QString unusedName(const QString &path) {
-    QTemporaryFile file(path + QLatin1String(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return QString();
-    return file.fileName();
-}
-
 bool sameValue(const QVariant &a, const QVariant &b) {
     if (a == b)
         return true;
@@ -157,10 +147,6 @@ void copyKeys(QSettings &from, QSettings &to, const QString &readGroup) {
     from.endGroup();
 }
 
-bool replaceFile(const QString &from, const QString &to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 // Writes the file anew with what write sets on top of what it holds. False
 // when nothing was written, and the old file stays as it was: another writer
 // holds it past the wait (Qt's own writer would wait without end), it cannot
@@ -173,11 +159,11 @@ bool writeFile(const QString &path, const QString &readGroup,
     QLockFile lock(path + QLatin1String(".lock"));
     if (!lock.tryLock(kOtherWriterWaitMs))
         return false;
-    const QFileInfo old(path);
-    if (old.exists() && !old.isWritable())
+    if (!wzdata::mayReplace(path))
         return false;
-    const QString draft = unusedName(path);
-    const QString check = unusedName(path);
+    const QFileInfo old(path);
+    const QString draft = wzdata::newPrivateFile(path);
+    const QString check = wzdata::newPrivateFile(path);
     // Takes the two temporary files away; false, for the paths that fail.
     const auto removeDrafts = [&] {
         QFile::remove(draft);
@@ -213,7 +199,7 @@ bool writeFile(const QString &path, const QString &readGroup,
     }
     // Read back under a name Qt has not seen, so it parses the bytes on the
     // disk and not what it remembers of its own write.
-    if (!replaceFile(draft, check))
+    if (!wzdata::replaceFile(draft, check))
         return removeDrafts();
     {
         QSettings reread(check, QSettings::IniFormat);
@@ -224,9 +210,7 @@ bool writeFile(const QString &path, const QString &readGroup,
                 return removeDrafts();
         }
     }
-    if (old.exists())
-        QFile::setPermissions(check, old.permissions());
-    return replaceFile(check, path) || removeDrafts();
+    return wzdata::replaceFile(check, path) || removeDrafts();
 }
 
 bool switchedOn(const QString &text) {

@@ -10,14 +10,11 @@
 namespace {
 
 int writeUtf16Text(const QString &path, const QString &text) {
-    QFile file(path);
-    QTextStream stream;
-    if (!wzdocuments::openUtf16Document(file, stream))
+    wzdocuments::CDocumentFile document(path);
+    if (!document.openUtf16())
         return 1;
-    stream << text;
-    stream.flush();
-    file.close();
-    return 0;
+    document.stream() << text;
+    return document.finish() ? 0 : 1;
 }
 
 } // namespace

@@ -1,51 +1,53 @@
 #include "documents/DocumentFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "data/FileReplacement.h"
 
 namespace wzdocuments {
 
-namespace {
+CDocumentFile::CDocumentFile(const QString &path) : mPath(path) {}
 
-// Truncating a file that holds data makes ext4 write the old data out on
-// close (and, mounted with discard, trim its blocks): milliseconds for every
-// rewrite of a page's script. A new file under the same name costs a few
-// microseconds. Only a plain file of ours goes that way, writable, with one
-// name and not a link, so the result is what truncating would give; its
-// permissions carry over. Anything else, or a name taken again in between,
-// is opened and truncated as before.
-bool openReplacing(QFile &file) {
-    const QByteArray path = QFile::encodeName(file.fileName());
-    struct stat old {};
-    if (::lstat(path.constData(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1 &&
-        ::access(path.constData(), W_OK) == 0 && ::unlink(path.constData()) == 0 &&
-        file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        ::fchmod(file.handle(), old.st_mode & 07777);
-        return true;
-    }
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+CDocumentFile::~CDocumentFile() {
+    mStream.setDevice(nullptr);
+    if (!mDraft.fileName().isEmpty())
+        mDraft.remove();
 }
 
-} // namespace
-
-bool openUtf16Document(QFile &file, QTextStream &stream) {
-    if (!openReplacing(file))
+bool CDocumentFile::open(const char *codec, bool withMark) {
+    if (!wzdata::mayReplace(mPath))
         return false;
-    file.write("\xFF\xFE", 2);
-    stream.setDevice(&file);
-    // The explicit little-endian codec keeps the byte order independent of
-    // the host; the mark above is the only one.
-    stream.setCodec("UTF-16LE");
-    stream.setGenerateByteOrderMark(false);
+    const QString draft = wzdata::newPrivateFile(mPath);
+    if (draft.isEmpty())
+        return false;
+    mDraft.setFileName(draft);
+    // Not truncated on opening, though it is empty: ext4 writes a truncated
+    // file out to the disk when it is closed, milliseconds at times.
+    if (!mDraft.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    if (withMark)
+        mDraft.write("\xFF\xFE", 2);
+    mStream.setDevice(&mDraft);
+    // The explicit codec keeps the byte order independent of the host; the
+    // mark above is the only one.
+    mStream.setCodec(codec);
+    mStream.setGenerateByteOrderMark(false);
     return true;
 }
 
-bool openUtf8Document(QFile &file, QTextStream &stream) {
-    if (!openReplacing(file))
+bool CDocumentFile::openUtf16() {
+    return open("UTF-16LE", true);
+}
+
+bool CDocumentFile::openUtf8() {
+    return open("UTF-8", false);
+}
+
+bool CDocumentFile::finish() {
+    mStream.flush();
+    mDraft.close();
+    if (!wzdata::replaceFile(mDraft.fileName(), mPath, wzdata::Swap::AfterRemoval))
         return false;
-    stream.setDevice(&file);
-    stream.setCodec("UTF-8");
-    stream.setGenerateByteOrderMark(false);
+    // The draft's name is the document's now.
+    mDraft.setFileName(QString());
     return true;
 }
 

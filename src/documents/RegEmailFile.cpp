@@ -56,10 +56,10 @@ int CWizardContext::createRegEmailFile() {
     const CInternalData *data = mpInternalData;
     if (!data)
         return 1;
-    QFile file(data->getDataFolder() + getRegEmailFileName());
-    QTextStream stream;
-    if (!wzdocuments::openUtf8Document(file, stream))
+    wzdocuments::CDocumentFile document(data->getDataFolder() + getRegEmailFileName());
+    if (!document.openUtf8())
         return 1;
+    QTextStream &stream = document.stream();
 
     const QString customerType = data->getCustomerType();
     const bool company = customerType == QLatin1String("c") || customerType == QLatin1String("C");
@@ -125,7 +125,5 @@ int CWizardContext::createRegEmailFile() {
     stream << body;
     stream << "</registration>\r\n";
 
-    stream.flush();
-    file.close();
-    return 0;
+    return document.finish() ? 0 : 1;
 }

@@ -46,10 +46,10 @@ int CWizardContext::createRegInfoFile() {
     if (!data)
         return 1;
     const QString path = data->getDataFolder() + getRegInfoFileName();
-    QFile file(path);
-    QTextStream out;
-    if (!wzdocuments::openUtf16Document(file, out))
+    wzdocuments::CDocumentFile document(path);
+    if (!document.openUtf16())
         return 1;
+    QTextStream &out = document.stream();
 
     auto esc = &CWizardContext::escapeXmlText;
     QString code, rel1, rel2, rel3;
@@ -277,7 +277,5 @@ int CWizardContext::createRegInfoFile() {
     out << "<!-- End Data -->\r\n";
     out << "</html>\r\n";
 
-    out.flush();
-    file.close();
-    return 0;
+    return document.finish() ? 0 : 1;
 }

@@ -55,10 +55,10 @@ void CWizardContext::writeBaseInputs(QTextStream &stream) {
 int CWizardContext::createThinPackageFile() {
     if (!mpInternalData)
         return 1;
-    QFile file(mTempFolder + QLatin1String("wzthinpackage.js"));
-    QTextStream stream;
-    if (!wzdocuments::openUtf16Document(file, stream))
+    wzdocuments::CDocumentFile document(mTempFolder + QLatin1String("wzthinpackage.js"));
+    if (!document.openUtf16())
         return 1;
+    QTextStream &stream = document.stream();
 
     const QString action = escapeScriptValue(mpInternalData->getEregURL());
     writeElement(stream, QLatin1String("<form name=\\\"eRegForm\\\" action=\\\"") + action +
@@ -67,7 +67,5 @@ int CWizardContext::createThinPackageFile() {
     writeBaseInputs(stream);
     writeElement(stream, QStringLiteral("</form>"));
 
-    stream.flush();
-    file.close();
-    return 0;
+    return document.finish() ? 0 : 1;
 }

@@ -78,10 +78,10 @@ int CWizardContext::createVarInputFile() {
     CInternalData *data = mpInternalData;
     if (!data)
         return 1;
-    QFile file(mTempFolder + QLatin1String("wzeregconfdata.js"));
-    QTextStream stream;
-    if (!wzdocuments::openUtf16Document(file, stream))
+    wzdocuments::CDocumentFile document(mTempFolder + QLatin1String("wzeregconfdata.js"));
+    if (!document.openUtf16())
         return 1;
+    QTextStream &stream = document.stream();
 
     ScriptWriter w(stream);
     w.raw("ver", QLatin1String(kVersionTag));
@@ -137,7 +137,5 @@ int CWizardContext::createVarInputFile() {
     w.escaped("surveyurl", data->getSurveyUrl());
     w.number("rebrandStatus", data->getRebrandStatus());
 
-    stream.flush();
-    file.close();
-    return 0;
+    return document.finish() ? 0 : 1;
 }

@@ -1,8 +1,11 @@
 #include "RegDataTestSupport.h"
+#include "ScopedUmask.h"
 
 #include <QProcess>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace wzregdata;
 
@@ -64,6 +67,8 @@ private slots:
     void unchangedChoiceLeavesTheFileAlone();
     void killedWriterLeavesAWholeFile();
     void abandonedEmptyLockDoesNotStallASave();
+    void modeAcrossSaves_data();
+    void modeAcrossSaves();
 };
 
 void TestRegDataFile::firstRunGivesLoadDefaults() {
@@ -539,6 +544,51 @@ void TestRegDataFile::abandonedEmptyLockDoesNotStallASave() {
     QVERIFY2(timer.elapsed() < 5000, "the save waited for the abandoned lock");
     QCOMPARE(savedValue(run.filePath(), "fname").toString(), QStringLiteral("saved"));
     QVERIFY(!QFile::exists(lock));
+}
+
+// A new file is the owner's alone; a file already there keeps the mode it
+// has, whoever gave it that, through every save; a link under the name is
+// replaced by a file of our own, and the file it led to stays as it was.
+void TestRegDataFile::modeAcrossSaves_data() {
+    QTest::addColumn<QString>("before"); // "none", "file" or "link"
+    QTest::addColumn<int>("mode");       // of the file or the link's target before
+    QTest::addColumn<int>("saved");      // of the name after each save
+    QTest::newRow("new file") << "none" << 0 << 0600;
+    QTest::newRow("file of mode 0644") << "file" << 0644 << 0644;
+    QTest::newRow("file of mode 0640") << "file" << 0640 << 0640;
+    QTest::newRow("link to a file of mode 0644") << "link" << 0644 << 0600;
+}
+
+void TestRegDataFile::modeAcrossSaves() {
+    QFETCH(QString, before);
+    QFETCH(int, mode);
+    QFETCH(int, saved);
+    const ScopedUmask umask(022);
+    Run run(folder());
+    const QString target = folder() + QStringLiteral("/elsewhere.ini");
+    const QByteArray content = "[User%20Data]\r\nfname=Old\r\n";
+    if (before != QLatin1String("none")) {
+        const QString file = before == QLatin1String("link") ? target : run.filePath();
+        writeBytes(file, content);
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+        if (before == QLatin1String("link"))
+            QVERIFY(QFile::link(target, run.filePath()));
+    }
+    const QByteArray name = QFile::encodeName(run.filePath());
+    QStringList modes;
+    for (const char *city : {"Salem", "Portland"}) {
+        run.data.setCity(QLatin1String(city));
+        QVERIFY(run.data.saveRegData());
+        struct stat s {};
+        QCOMPARE(::lstat(name.constData(), &s), 0);
+        QVERIFY(S_ISREG(s.st_mode));
+        modes << QString::number(s.st_mode & 07777, 8);
+        QCOMPARE(savedValue(run.filePath(), "city").toString(), QLatin1String(city));
+    }
+    const QString expected = QString::number(saved, 8);
+    QCOMPARE(modes, (QStringList{expected, expected}));
+    if (before == QLatin1String("link"))
+        QCOMPARE(fileBytes(target), content);
 }
 
 int main(int argc, char **argv) {
