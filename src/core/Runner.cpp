@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kWindowIcon = QStringLiteral("LTU.png");
@@ -29,7 +31,10 @@ QString chooseDataFolder(const CHostAttributes &host, const CWizardContext &cont
     if (!host.mRegDataPath.isEmpty() && QFile::exists(QDir::toNativeSeparators(host.mRegDataPath)))
         return host.mRegDataPath;
     QDir home = QDir::home();
-    const bool made = home.mkdir(QStringLiteral("Vorn"));
+    // It holds the customer's data: a folder made here is the owner's alone,
+    // one that is already there keeps the mode it has.
+    const bool made =
+        ::mkdir(QFile::encodeName(home.filePath(QStringLiteral("Vorn"))).constData(), 0700) == 0;
     const bool entered = home.cd(QStringLiteral("Vorn"));
     if (made || entered)
         return QDir::toNativeSeparators(home.absolutePath() + QLatin1Char('/'));

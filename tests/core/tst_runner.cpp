@@ -2,6 +2,7 @@
 
 #include "HandlerClass.h"
 #include "MessageBoxAnswerer.h"
+#include "ScopedUmask.h"
 #include "WizardDriver.h"
 #include "api/HostAttributes.h"
 #include "core/PageHandler.h"
@@ -16,6 +17,8 @@
 #include "platform/InternetSettings.h"
 
 #include <wzreg.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -378,6 +381,32 @@ private slots:
         QCOMPARE(code, 0);
         QVERIFY(!s.tempFolder.isEmpty());
         QCOMPARE(s.dataFolder, QDir::toNativeSeparators(s.tempFolder));
+    }
+
+    // The data folder holds the customer's data: one the run makes is the
+    // owner's alone, one that is there already keeps the mode it has.
+    void dataFolderMode_data() {
+        QTest::addColumn<QString>("folder"); // made, there already, the host's
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Vorn made by the run") << "made" << 0700;
+        QTest::newRow("Vorn already there") << "there" << 0755;
+        QTest::newRow("the host's folder") << "host" << 0755;
+    }
+    void dataFolderMode() {
+        QFETCH(QString, folder);
+        QFETCH(int, mode);
+        const ScopedUmask umask(022);
+        const QString vorn = mHome.filePath("Vorn");
+        QVERIFY(QDir(vorn).removeRecursively());
+        if (folder == "there")
+            QVERIFY(QDir().mkdir(vorn));
+        const QString chosen = folder == "host" ? newDataFolder() : vorn;
+        Seen s;
+        QCOMPARE(run(host(resources("stay"), folder == "host" ? chosen : QString()), &s), 0);
+        QCOMPARE(s.dataFolder, QDir::toNativeSeparators(chosen + "/"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(chosen).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), mode);
     }
 
     void missingStartPage() {
