@@ -54,7 +54,7 @@ int CWizardContext::createRegInfoFile() {
     auto esc = &CWizardContext::escapeXmlText;
     QString code, rel1, rel2, rel3;
     getProductInfo(code, rel1, rel2, rel3);
-    const QString product = getProductName();
+    const QString product = esc(getProductName());
     const QString customerType = data->getCustomerType();
     const bool company = customerType == QLatin1String("c");
     const bool individual = customerType == QLatin1String("i");
@@ -66,7 +66,7 @@ int CWizardContext::createRegInfoFile() {
         data->getState() != select && !data->getStateLong().isEmpty() && !stateLabel.isEmpty();
     auto writeStateCells = [&] {
         if (stateCells)
-            out << "\r\n\t\t<td align=left id=1 width=15%>" << stateLabel
+            out << "\r\n\t\t<td align=left id=1 width=15%>" << esc(stateLabel)
                 << "</td><td align=left id=2 width=35%>" << esc(data->getStateLong()) << "</td>";
     };
     auto writeName = [&](bool withEmptySalutation) {
@@ -88,8 +88,8 @@ int CWizardContext::createRegInfoFile() {
 
     // 1. Head.
     out << "<html>\r\n<head>\r\n\t<title>Registration Information</title>\r\n";
-    out << "\t<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=" << getTextCodecName()
-        << "\">\r\n";
+    out << "\t<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset="
+        << esc(getTextCodecName()) << "\">\r\n";
     out << "\t<STYLE TYPE=\"text/css\">\r\n"
            "\t\tHR { color : \"#0066cc\";}\r\n"
            "\t\tTD#1{ width : \"20%\"; vertical-align=\"top\";}\r\n"
@@ -105,7 +105,7 @@ int CWizardContext::createRegInfoFile() {
         << label("Click the Print button in your browser to print this page.", "IDS_PRINTMSG")
         << "&nbsp;"
         << label("This registration information file is saved in ", "IDS_REGINFOLOCATION")
-        << "&nbsp;" << path << "\r\n";
+        << "&nbsp;" << esc(path) << "\r\n";
 
     // 4. Software.
     out << "\t<hr><b>" << label("Software Information", "IDS_PRODUCTTITLE") << "</b>\r\n" << T;
@@ -214,8 +214,8 @@ int CWizardContext::createRegInfoFile() {
             << esc(data->getAppUsageLong()) << "</td></tr>\r\n"
             << E;
 
-    // 17. The maker's contact channels, texts of the wizard's own pages.
-    const QString makerWeb = QString::fromUtf8(BuildSettings::MakerWebAddress);
+    // 17. The maker's contact channels, as the country page gave them.
+    const QString makerWeb = esc(QString::fromUtf8(BuildSettings::MakerWebAddress));
     out << "\t<hr><b>" << label("Morvane Information", "IDS_CONTACTINFOTITLE") << "</b>\r\n" << T;
     out << R << label("Internet", "IDS_INTERNET")
         << ":</td><td align=left id=2 width=35%><a href=\"" << makerWeb << "\">" << makerWeb
@@ -224,12 +224,12 @@ int CWizardContext::createRegInfoFile() {
         const QString web = data->getFormWebData();
         out << C << label("Internet registration", "IDS_INTERNETREGISTER")
             << ":</td><td align=left id=2 width=35%><A HREF=\"" << (hasScheme(web) ? "" : "http://")
-            << web << "\">" << web << "</A></td>";
+            << esc(web) << "\">" << esc(web) << "</A></td>";
     }
     out << "</tr>\r\n";
     bool rowOpen = false;
     if (data->hasFormEmailData()) {
-        const QString mail = data->getFormEmailData();
+        const QString mail = esc(data->getFormEmailData());
         out << R << emailLabel << ":</td><td align=left id=2 width=35%>"
             << "<a href=\"mailto:" << mail << "\">" << mail << "</a></td>";
         rowOpen = true;
@@ -238,7 +238,7 @@ int CWizardContext::createRegInfoFile() {
         out << (rowOpen ? "\r\n\t\t" : "\t\t<tr>");
         rowOpen = true;
         out << "<td align=left id=1 width=15%>" << faxLabel
-            << ":</td><td align=left id=2 width=35%>" << data->getFormFaxData() << "</td>";
+            << ":</td><td align=left id=2 width=35%>" << esc(data->getFormFaxData()) << "</td>";
     }
     if (rowOpen)
         out << "</tr>";
@@ -247,16 +247,16 @@ int CWizardContext::createRegInfoFile() {
     QString localLabel = mailLabel;
     if (data->hasFormMailDataRegister()) {
         out << R << mailLabel << ":</td>"
-            << "<td align=left id=3>" << joinBreaks(data->getFormMailDataRegister())
+            << "<td align=left id=3>" << esc(joinBreaks(data->getFormMailDataRegister()))
             << "</td></tr>\r\n";
         localLabel = label("Mail local office", "IDS_LOCALMAIL");
     }
     out << R << localLabel << ":</td>"
-        << "<td align=left id=3 width=85%>" << joinBreaks(data->getFormMailData())
+        << "<td align=left id=3 width=85%>" << esc(joinBreaks(data->getFormMailData()))
         << "</td></tr>\r\n";
     if (data->hasFormCallData())
-        out << R << phoneLabel << ":</td><td align=left id=2 width=85%>" << data->getFormCallData()
-            << "</td></tr>\r\n";
+        out << R << phoneLabel << ":</td><td align=left id=2 width=85%>"
+            << esc(data->getFormCallData()) << "</td></tr>\r\n";
     out << "\t</table>\r\n\t<hr>\r\n";
 
     // 18-21. Footer, data block, end.
@@ -265,12 +265,13 @@ int CWizardContext::createRegInfoFile() {
         << "\">" << timeStamp();
     for (int i = 0; i < 15; ++i)
         out << "&nbsp;";
-    out << label("Version", "IDS_VERSION") << "&nbsp;" << data->getComponentVersion()
+    out << label("Version", "IDS_VERSION") << "&nbsp;" << esc(data->getComponentVersion())
         << "</font></I></center>\r\n";
     out << "</body>\r\n";
     out << "<!-- Data -->\r\n";
     out << "<!-- product = " << product << " -->\r\n";
-    out << "<!-- rel = " << rel1 << '.' << rel2 << '.' << rel3 << " -->\r\n";
+    out << "<!-- rel = " << esc(rel1 + QLatin1Char('.') + rel2 + QLatin1Char('.') + rel3)
+        << " -->\r\n";
     out << "<!-- reqtype = " << getReqType() << " -->\r\n";
     out << "<!-- customertype = " << esc(customerType) << " -->\r\n";
     out << "<!-- assetid = " << esc(data->getAssetId()) << " -->\r\n";

@@ -307,6 +307,83 @@ private slots:
         QVERIFY2(!page.contains("<y>"), "the text is written unescaped");
     }
 
+    // What the country page and the host supply is text too: markup in it,
+    // a quote that would end an attribute or an ampersand is shown as
+    // written, never taken as part of the page.
+    void suppliedTextsAreEscaped_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("times"); // places the escaped text appears
+        const QString r = QLatin1String(R);
+        const QString c = QLatin1String(C);
+        const QString script = QStringLiteral("<script>alert(1)</script>");
+        const QString scriptShown = QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;");
+        // clang-format off
+        QTest::newRow("product name in the title") << "product name" << script
+            << "\t<H2>" + scriptShown + "&nbsp;Registration Information</H2><hr>\r\n" << 3;
+        QTest::newRow("product name in the data block") << "product name" << "x --> <u>"
+            << "<!-- product = x --&gt; &lt;u&gt; -->\r\n" << 3;
+        QTest::newRow("registration address leaving its attribute") << "web" << "x\" onmouseover=\"alert(1)"
+            << "<A HREF=\"http://x&quot; onmouseover=&quot;alert(1)\">x&quot; onmouseover=&quot;alert(1)</A>" << 2;
+        QTest::newRow("e-mail address leaving its attribute") << "e-mail" << "a@b\">" + script
+            << "<a href=\"mailto:a@b&quot;&gt;" + scriptShown + "\">a@b&quot;&gt;" + scriptShown + "</a>" << 2;
+        QTest::newRow("fax with an ampersand") << "fax" << "1 & 2"
+            << "<td align=left id=1 width=15%>Fax:</td><td align=left id=2 width=35%>1 &amp; 2</td></tr>" << 1;
+        QTest::newRow("mail-registration address") << "mail register" << "A<br>" + script
+            << r + "Mail registration to:</td><td align=left id=3>A, " + scriptShown + "</td></tr>\r\n" << 1;
+        QTest::newRow("local-office address") << "local mail" << "Q&A<br>Bonn"
+            << r + "Mail registration to:</td><td align=left id=3 width=85%>Q&amp;A, Bonn</td></tr>\r\n" << 1;
+        QTest::newRow("telephone") << "telephone" << "<img src=x onerror=alert(1)>"
+            << r + "Telephone:</td><td align=left id=2 width=85%>&lt;img src=x onerror=alert(1)&gt;</td></tr>\r\n" << 1;
+        QTest::newRow("state label") << "state label" << "<u>State</u>"
+            << "\r\n" + c + "&lt;u&gt;State&lt;/u&gt;</td><td align=left id=2 width=35%>Bayern</td>" << 1;
+        QTest::newRow("data folder") << "folder" << "a&b<i>"
+            << "&nbsp;{FOLDER}a&amp;b&lt;i&gt;/{NAME}\r\n" << 1;
+        // clang-format on
+    }
+    void suppliedTextsAreEscaped() {
+        QFETCH(QString, source);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(int, times);
+        Run run;
+        run.data.setCustomerType("i");
+        run.data.setCountry("DE");
+        run.data.setState("BY");
+        run.data.setStateLong("Bayern");
+        run.data.setFormStPrRegData("State:");
+        using Setter = void (CInternalData::*)(const QString &);
+        const QHash<QString, Setter> setters = {
+            {"web", &CInternalData::setFormWebData},
+            {"e-mail", &CInternalData::setFormEmailData},
+            {"fax", &CInternalData::setFormFaxData},
+            {"mail register", &CInternalData::setFormMailDataRegister},
+            {"local mail", &CInternalData::setFormMailData},
+            {"telephone", &CInternalData::setFormCallData},
+            {"state label", &CInternalData::setFormStPrRegData},
+        };
+        if (source == "product name") {
+            run.context->setProductName(text);
+        } else if (source == "folder") {
+            QVERIFY(QDir(run.dataFolder()).mkdir(text));
+            shown.replace("{FOLDER}", run.dataFolder())
+                .replace("{NAME}", run.context->getRegInfoFileName());
+            run.data.setDataFolder(run.dataFolder() + text);
+        } else {
+            (run.data.*setters.value(source))(text);
+        }
+        const QString page = writePage(run);
+        QVERIFY2(page.contains(shown), qPrintable("missing: " + shown));
+        const QString escaped = CWizardContext::escapeXmlText(text.split("<br>").last());
+        QCOMPARE(page.count(escaped), times);
+        // No piece of the text that holds a character to escape is there as it is.
+        for (const QString &piece : text.split("<br>")) {
+            if (piece.contains(QRegularExpression("[<>\"&]")))
+                QVERIFY2(!page.contains(piece), qPrintable("unescaped: " + piece));
+        }
+    }
+
     // The maker's e-mail and fax share a row that either may open.
     void contactRow_data() {
         QTest::addColumn<QString>("email");
