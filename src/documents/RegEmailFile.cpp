@@ -11,12 +11,32 @@ struct Element {
     QString value;
 };
 
+// Whether the code unit at i, with its partner when it is half of a pair,
+// is a character XML 1.0 allows. The control characters below U+0020 other
+// than tab and the line ends, U+FFFE, U+FFFF and a surrogate without its
+// other half are not, and a parser rejects the whole document for one.
+bool allowedInXml(const QString &text, int i) {
+    const char16_t u = text.at(i).unicode();
+    if (u < 0x20)
+        return u == '\t' || u == '\n' || u == '\r';
+    if (QChar::isHighSurrogate(u))
+        return i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    if (QChar::isLowSurrogate(u))
+        return i > 0 && text.at(i - 1).isHighSurrogate();
+    return u != 0xFFFE && u != 0xFFFF;
+}
+
 } // namespace
 
 QString CWizardContext::escapeXmlText(const QString &text) {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() != 0 && !allowedInXml(text, i)) {
+            out += QChar(QChar::ReplacementCharacter);
+            continue;
+        }
         switch (c.unicode()) {
         case 0:
             // Whatever follows a NUL is dropped.

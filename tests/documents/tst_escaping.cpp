@@ -45,6 +45,24 @@ private slots:
                                     << "ab";
         QTest::newRow("surrogate pair and tab")
             << QString::fromUtf8("\t\U0001F600") << QString::fromUtf8("\t\U0001F600");
+        // What XML 1.0 does not allow becomes U+FFFD, one for each code unit.
+        const QString r(QChar(0xFFFD));
+        QTest::newRow("control characters") << QStringLiteral("Ann\u0001e \u0008\u000B\u000C\u001F")
+                                            << "Ann" + r + "e " + r + r + r + r;
+        QTest::newRow("U+FFFE and U+FFFF") << QStringLiteral("a\uFFFE\uFFFFb") << "a" + r + r + "b";
+        QTest::newRow("edges of the allowed ranges")
+            << QString::fromUtf8("\u0020\u007F\u0085\uD7FF\uE000\uFFFD\U00010000\U0010FFFF")
+            << QString::fromUtf8("\u0020\u007F\u0085\uD7FF\uE000\uFFFD\U00010000\U0010FFFF");
+        const QChar high(0xD83D), low(0xDE00);
+        QTest::newRow("high surrogate at the end") << QString("a") + high << "a" + r;
+        QTest::newRow("high surrogate before a letter") << QString(high) + "b" << r + "b";
+        QTest::newRow("low surrogate alone") << QString("a") + low + "b"
+                                             << "a" + r + "b";
+        QTest::newRow("two highs, then a low")
+            << QString(high) + high + low << r + QString::fromUtf8("\U0001F600");
+        QTest::newRow("pair in the wrong order") << QString(low) + high << r + r;
+        QTest::newRow("escaped next to a replaced one")
+            << QStringLiteral("<\u0001&") << "&lt;" + r + "&amp;";
     }
     void xmlText() {
         QFETCH(QString, text);

@@ -139,6 +139,46 @@ private slots:
         QCOMPARE(values.value("dept"), "%1 %2 %3");
     }
 
+    // A character XML does not allow, as the service's record "Ann&#1;e"
+    // gives one, would make the parser reject the whole document.
+    void disallowedCharacters_data() {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read");
+        const QString r(QChar(0xFFFD));
+        QTest::newRow("U+0001 in a name")
+            << "fname" << QStringLiteral("Ann\u0001e") << "Ann" + r + "e";
+        QTest::newRow("U+000B in the city")
+            << "city" << QStringLiteral("a\u000Bb") << "a" + r + "b";
+        QTest::newRow("U+FFFE in the company") << "comp" << QStringLiteral("X\uFFFE") << "X" + r;
+        QTest::newRow("lone surrogate in an address")
+            << "add1" << QString(QChar(0xD800)) + "1" << r + "1";
+        QTest::newRow("tab stays") << "dept"
+                                   << "a\tb"
+                                   << "a\tb";
+        QTest::newRow("line ends stay") << "lname"
+                                        << "a\r\nb"
+                                        << "a\r\nb";
+    }
+    void disallowedCharacters() {
+        QFETCH(QString, element);
+        QFETCH(QString, text);
+        QFETCH(QString, read);
+        Run run;
+        run.data.setCustomerType("c");
+        using Setter = void (CInternalData::*)(const QString &);
+        const QHash<QString, Setter> setters = {
+            {"fname", &CInternalData::setFName}, {"lname", &CInternalData::setLName},
+            {"city", &CInternalData::setCity},   {"comp", &CInternalData::setComp},
+            {"add1", &CInternalData::setAdd1},   {"dept", &CInternalData::setDept}};
+        (run.data.*setters.value(element))(text);
+        QCOMPARE(run.context->createRegEmailFile(), 0);
+        QString error;
+        const auto values = xmlElements(readBytes(emailPath(run)), "registration", &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(values.value(element), read);
+    }
+
     void secondCallReplacesTheWholeFile() {
         Run run;
         run.data.setCustomerType("c");
