@@ -72,4 +72,10 @@ protected:
 private:
     // Makes handler current after the window loaded its page itself.
     void installHandler(CPageHandler *handler);
+    // After the window refused a navigation: a post in flight times out again.
+    void resumePostTimeout();
+
+    // A post to the service's start address has gone ahead and nothing has
+    // come back yet (no page, no error, no time-out): a second one is refused.
+    bool mPostInFlight = false;
 };

@@ -18,6 +18,13 @@ const QString kHistoryStep = QStringLiteral("history.go");
 
 void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
     using namespace PageNames;
+    const bool servicePost = url.compare(mpInternalData->getEregURL(), Qt::CaseInsensitive) == 0;
+    if (servicePost && mPostInFlight) {
+        // A second click, or Enter, while the first post is on its way must
+        // not register twice; the first post keeps its time-out.
+        bCancel = true;
+        return;
+    }
     StopTimeoutMonitor();
     if (url.contains(kOldErrorPage)) {
         bCancel = true;
@@ -49,6 +56,8 @@ void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
         if (answer == QMessageBox::Yes) {
             done(Cancelled);
             mClosing = true;
+        } else {
+            resumePostTimeout();
         }
         return;
     }
@@ -61,6 +70,7 @@ void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
     if (same(name, PrintPage)) {
         bCancel = true;
         mpBrowserWidget->print();
+        resumePostTimeout();
         return;
     }
     if (same(name, FailurePage)) {
@@ -74,18 +84,34 @@ void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
         return;
     }
 
+    // Marked before the handler is asked: its probe runs a nested loop, in
+    // which the page could post again.
+    if (servicePost)
+        mPostInFlight = true;
     if (mpCurrentPage) {
         mpCurrentPage->processBeforeNavigate(url, bCancel);
         // A navigation the handler started may already have replaced it.
         mpContext->switchToNextPage(mpCurrentPage);
     }
+    if (servicePost && bCancel)
+        mPostInFlight = false;
     mpContext->createVarInputFile();
     // Also when the handler cancelled: a refused web navigation still times out.
-    if (url.compare(mpInternalData->getEregURL(), Qt::CaseInsensitive) == 0 || !isLocalUrl(url))
+    if (servicePost || !isLocalUrl(url))
+        StartTimeoutMonitor();
+    else if (bCancel)
+        resumePostTimeout();
+}
+
+void CPortalWnd::resumePostTimeout() {
+    // The refused navigation has not replaced the post: its answer may still
+    // come, and without one the time-out page must.
+    if (mPostInFlight)
         StartTimeoutMonitor();
 }
 
 void CPortalWnd::OnDocumentComplete(QString url) {
+    mPostInFlight = false;
     if (!isLocalUrl(url))
         StopTimeoutMonitor();
     if (url.contains(kOldErrorPage)) {
@@ -103,6 +129,7 @@ void CPortalWnd::OnDocumentComplete(QString url) {
 void CPortalWnd::OnBrowserNavigateError(QString url, int Status, bool &bCancel) {
     Q_UNUSED(bCancel);
     StopTimeoutMonitor();
+    mPostInFlight = false;
     if (mpInternalData->getDebugEreg())
         mpContext->writeDebugFile(
             QStringLiteral("Error %1 in CPortalWnd::OnBrowserNavigateError() from\n").arg(Status) +
@@ -134,6 +161,7 @@ void CPortalWnd::DoConnectTimeout() {
 
 void CPortalWnd::HandleConnectTimeout() {
     StopTimeoutMonitor();
+    mPostInFlight = false;
     const QString name = FindHTMLPage(mCurrentUrl);
     if (name != PageNames::ConnectPage)
         mpInternalData->setConnectFailPage(name);

@@ -355,6 +355,93 @@ private slots:
         QCOMPARE(f.browser->navigations.last(), f.page("WZTimeout.html"));
     }
 
+    void secondServicePost_data() {
+        QTest::addColumn<QString>("between"); // what happened since the first post
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nothing yet") << "" << true;
+        QTest::newRow("nothing yet, address in other case") << "other case" << true;
+        QTest::newRow("a local page loaded: the post was left") << "local page" << false;
+        QTest::newRow("the service's page loaded") << "service page" << false;
+        QTest::newRow("a navigation error") << "error" << false;
+        QTest::newRow("the time-out") << "time-out" << false;
+        QTest::newRow("the handler refused the first") << "handler refused" << false;
+    }
+    // One post to the service's start address at a time: while one is on its
+    // way the window refuses the next before any handler sees it and leaves
+    // the first one's time-out running; whatever ends the first allows it.
+    void secondServicePost() {
+        QFETCH(QString, between);
+        QFETCH(bool, refused);
+        WindowFixture f;
+        f.goOnline(); // a navigation error then shows the processing-error page
+        f.browser->raiseBeforeNavigate = false;
+        const QString post = CInternalData::defaultEregURL(); // never reached: a fake browser
+        RecordingHandler *a = f.makeCurrent("A");
+        bool refuseFirst = between == "handler refused";
+        a->onBefore = [&refuseFirst](const QString &, bool &cancel) {
+            cancel = refuseFirst;
+            refuseFirst = false;
+        };
+        QCOMPARE(f.browser->beforeNavigate(post), between == "handler refused");
+
+        if (between == "local page")
+            f.browser->complete(f.page("WZCountryPage.html"));
+        else if (between == "service page")
+            f.browser->complete("https://127.0.0.1:9/step2.action");
+        else if (between == "error")
+            f.browser->navigateError(post, 500);
+        else if (between == "time-out")
+            f.window->DoConnectTimeout();
+        const QStringList callsBefore = f.log.calls;
+        QFile::remove(f.scriptPath());
+        const QString again = between == "other case" ? post.toUpper() : post;
+
+        QCOMPARE(f.browser->beforeNavigate(again), refused);
+        QVERIFY(f.window->mQTimer.isActive());
+        if (refused) {
+            QCOMPARE(f.log.calls, callsBefore);
+            QVERIFY(!QFile::exists(f.scriptPath()));
+        } else {
+            QVERIFY(QFile::exists(f.scriptPath()));
+        }
+    }
+
+    void refusedNavigationKeepsThePostTimed_data() {
+        QTest::addColumn<bool>("posted");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("handlerCancels");
+        QTest::addColumn<bool>("timeout");
+        QTest::newRow("cancel answered No") << true << "WZcancel.html" << false << true;
+        QTest::newRow("print") << true << "WZPrint.html" << false << true;
+        QTest::newRow("a local page the handler refused") << true << "WZBack.html" << true << true;
+        QTest::newRow("a local page that replaces the post")
+            << true << "WZCountryPage.html" << false << false;
+        QTest::newRow("no post: cancel answered No") << false << "WZcancel.html" << false << false;
+    }
+    // Every navigation stops the time-out first; one that the wizard refuses
+    // while a post is on its way leaves that post unanswered, so it must
+    // still end in the time-out page.
+    void refusedNavigationKeepsThePostTimed() {
+        QFETCH(bool, posted);
+        QFETCH(QString, page);
+        QFETCH(bool, handlerCancels);
+        WindowFixture f;
+        const QString post = CInternalData::defaultEregURL(); // never reached: a fake browser
+        RecordingHandler *a = f.makeCurrent("A");
+        if (posted)
+            QVERIFY(!f.browser->beforeNavigate(post));
+        a->onBefore = [handlerCancels](const QString &, bool &cancel) {
+            if (handlerCancels)
+                cancel = true;
+        };
+        QSignalSpy finishedSpy(f.window, &QDialog::finished);
+        MessageBoxAnswerer boxes;
+        boxes.answers = {QMessageBox::No};
+        f.browser->beforeNavigate(f.page(page));
+        QTEST(f.window->mQTimer.isActive(), "timeout");
+        QCOMPARE(finishedSpy.size(), 0);
+    }
+
     void findHtmlPage_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("name");
