@@ -278,5 +278,10 @@
         <comment>IDS_VERSION</comment>
         <translation>Version</translation>
     </message>
+    <message>
+        <source>Checked at %1: still no connection.</source>
+        <comment>IDS_STILLNOCONNECTION</comment>
+        <translation>Geprüft um %1: weiterhin keine Verbindung.</translation>
+    </message>
 </context>
 </TS>

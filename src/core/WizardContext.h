@@ -107,6 +107,10 @@ public:
     // WZWinHttp (platform/); see the usage notes there.
     void detectProxy();
     bool testConnectivity();
+    // The same for the customer's own "Try again": a real probe whatever the
+    // last answer was and however recent it is (no interface up still
+    // answers at once).
+    bool retestConnectivity();
     int getProxyMode() const { return mProxyMode; }
     QString getProxyHost() const { return mProxyHost; }
     int getConnectivity() const { return mConnectivity; }
@@ -141,6 +145,7 @@ private:
     void initialize();
     void createTempFolder();
     void markFailureTime(const WZClockReading &reading);
+    bool probeConnectivity(bool mayAnswerFromCache);
     void keepInterfaceTable(const QHash<QString, int> &table, bool anyUp, quint64 generation);
 
     CInternalData *mpInternalData = nullptr;

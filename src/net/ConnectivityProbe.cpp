@@ -48,6 +48,14 @@ void CWizardContext::keepInterfaceTable(const QHash<QString, int> &table, bool a
 }
 
 bool CWizardContext::testConnectivity() {
+    return probeConnectivity(true);
+}
+
+bool CWizardContext::retestConnectivity() {
+    return probeConnectivity(false);
+}
+
+bool CWizardContext::probeConnectivity(bool mayAnswerFromCache) {
     if (mProxyMode == 2) {
         mConnectivity = 1;
         mLastTestFailed = 0;
@@ -69,12 +77,12 @@ bool CWizardContext::testConnectivity() {
         return false;
     }
     // The clock, too, is read only where its reading counts.
-    if (table == mInterfaceFlags && mLastTestFailed == 0)
+    if (mayAnswerFromCache && table == mInterfaceFlags && mLastTestFailed == 0)
         return mConnectivity != 0;
     const WZClockReading now = WZProbeEnvironment::now();
     const bool recheckDue =
         mLastFailureMark && now.monotonicMs - *mLastFailureMark >= RecheckSeconds * 1000;
-    if (table == mInterfaceFlags && !recheckDue)
+    if (mayAnswerFromCache && table == mInterfaceFlags && !recheckDue)
         return mConnectivity != 0;
 
     markFailureTime(now);

@@ -1,23 +1,48 @@
 #include "pages/OutcomePages.h"
 
 #include "core/BrowserWidget.h"
+#include "core/ContentController.h"
 #include "core/PageNames.h"
 #include "core/PortalWnd.h"
 #include "core/WizardContext.h"
+#include "net/ProbeEnvironment.h"
 #include "pages/ServerPages.h"
 #include "pages/StartPages.h"
+
+#include <QLocale>
+#include <QObject>
+
+namespace {
+// The time of day as the locale writes it in full, seconds included (two
+// checks within a minute must read differently), without the time zone.
+QString timeWithSeconds(const QLocale &locale, const QTime &time) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    if (format.endsWith(QLatin1String(" t")))
+        format.chop(2);
+    return locale.toString(time, format);
+}
+} // namespace
 
 void CConnectPage::processDocComplete(QString) {
     // This page answers a failed connection; a time-out must not replace it.
     mpCPortalWnd->StopTimeoutMonitor();
+    if (mCheckedAt.isNull())
+        return;
+    const QLocale locale(mpCPortalWnd->mpContext->getLocale());
+    const QString text = QObject::tr("Checked at %1: still no connection.", "IDS_STILLNOCONNECTION")
+                             .arg(timeWithSeconds(locale, mCheckedAt));
+    mpContentController->setInnerHTML(QStringLiteral("checkresult"), text.toHtmlEscaped());
 }
 
 void CConnectPage::processBeforeNavigate(QString url, bool &cancel) {
     using namespace PageNames;
     cancel = false;
     if (isOnlineUrl(url)) {
-        if (!mpCPortalWnd->mpContext->testConnectivity()) {
+        // The customer asked to try again: a real check, not the answer the
+        // probe keeps for 30 seconds after a failure.
+        if (!mpCPortalWnd->mpContext->retestConnectivity()) {
             // Still offline: the user stays on this page.
+            mCheckedAt = WZProbeEnvironment::now().timeOfDay;
             cancel = true;
             mpCPortalWnd->mpBrowserWidget->refresh();
             return;

@@ -5,7 +5,10 @@
 #include "core/PortalWnd.h"
 #include "core/WizardContext.h"
 #include "data/InternalData.h"
+#include "net/ProbeEnvironment.h"
 #include "pages/OutcomePages.h"
+
+#include <QTcpServer>
 
 namespace {
 const QString Service =
@@ -22,6 +25,9 @@ private slots:
     void loadsWriteTheDocuments();
     void navigation_data();
     void navigation();
+    void retryProbesAnew();
+    void retryTellsWhenItChecked_data();
+    void retryTellsWhenItChecked();
 };
 
 void TestOutcomePages::connectPageLoadStopsTheTimeout() {
@@ -158,6 +164,79 @@ void TestOutcomePages::navigation() {
     QCOMPARE(h.window->result(), result);
     QVERIFY(h.browser->navigations.isEmpty());
     QVERIFY(h.systemBrowser.urls.isEmpty());
+}
+
+// The network comes back within 30 seconds of the failed probe that showed
+// the page: the probe's own calls still answer from its cache, but the
+// customer's "Try again" checks again and goes online.
+void TestOutcomePages::retryProbesAnew() {
+    HandlerHarness h;
+    QTcpServer service;
+    QVERIFY(service.listen(QHostAddress::LocalHost));
+    const quint16 port = service.serverPort();
+    service.close();
+    WZProbeEnvironment::setInterfaceSource([] {
+        return QList<WZInterfaceEntry>{{"02:00:00:00:00:01", 0x1 | 0x2}};
+    });
+    WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), port);
+    WZClockReading now{QTime(18, 2, 13), 1000};
+    WZProbeEnvironment::setClock([&now] { return now; });
+    QVERIFY(!h.context()->testConnectivity());
+
+    QVERIFY(service.listen(QHostAddress::LocalHost, port));
+    now = {QTime(18, 2, 23), 11000};
+    QVERIFY(!h.context()->testConnectivity());
+
+    auto *page = h.install<CConnectPage>();
+    bool cancel = false;
+    page->processBeforeNavigate(Service, cancel);
+    QVERIFY(!cancel);
+    QCOMPARE(takeNextPage(page), QStringLiteral("CDynamicPage"));
+    QCOMPARE(h.browser->refreshCount, 0);
+    QVERIFY(h.context()->testConnectivity());
+}
+
+void TestOutcomePages::retryTellsWhenItChecked_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("en_US") << "en_US"
+                           << "6:02:13 PM"
+                           << "6:02:14 PM";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "18:02:13"
+                           << "18:02:14";
+    QTest::newRow("ja_JP") << "ja_JP"
+                           << "18時02分13秒"
+                           << "18時02分14秒";
+}
+
+// Still offline: the reloaded page says when the check ran, to the second
+// in the wizard's locale (no zone), so two retries within a minute read
+// differently; a load before any retry says nothing.
+void TestOutcomePages::retryTellsWhenItChecked() {
+    QFETCH(QString, locale);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    HandlerHarness h;
+    h.context()->setLocale(locale);
+    WZClockReading now{QTime(18, 2, 13), 1000};
+    WZProbeEnvironment::setClock([&now] { return now; });
+    auto *page = h.install<CConnectPage>();
+    const QString url = h.localUrl(PageNames::ConnectPage);
+    page->processDocComplete(url);
+    QVERIFY(!h.page->innerHtml.contains(QStringLiteral("checkresult")));
+
+    for (const QString &time : {first, second}) {
+        bool cancel = false;
+        page->processBeforeNavigate(Service, cancel);
+        QVERIFY(cancel);
+        page->processDocComplete(url);
+        QCOMPARE(h.page->innerHtml.value(QStringLiteral("checkresult")),
+                 "Checked at " + time + ": still no connection.");
+        now = {QTime(18, 2, 14), 2000};
+    }
+    QCOMPARE(h.browser->refreshCount, 2);
 }
 
 QTEST_MAIN(TestOutcomePages)
