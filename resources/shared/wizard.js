@@ -484,10 +484,17 @@ var WZ = (function () {
         });
     }
 
+    // Once the customer has chosen to go online the page says that it is
+    // connecting, and its buttons for it stay off: one post per choice.
     function submitRegistration() {
         var form = document.forms.eRegForm;
-        if (form)
-            HTMLFormElement.prototype.submit.call(form);
+        if (!form || document.body.classList.contains('connecting'))
+            return false;
+        document.body.classList.add('connecting');
+        each(document.querySelectorAll('[data-action="online"]'), function (button) {
+            button.disabled = true;
+        });
+        HTMLFormElement.prototype.submit.call(form);
         return false;
     }
 

@@ -151,6 +151,16 @@ bool FlowTest::goOnline(PageDriver &d) {
     return d.waitForPage(startPageName());
 }
 
+QString FlowTest::connectingStatus(PageDriver &d) {
+    return d
+        .evaluate(QStringLiteral("(function () {"
+                                 "  var s = document.querySelector('[data-status=connecting]');"
+                                 "  return s && getComputedStyle(s).display !== 'none'"
+                                 "         ? s.textContent : '';"
+                                 "})()"))
+        .toString();
+}
+
 QStringList FlowTest::runningChildren() {
     QStringList children;
     const QString self = QString::number(getpid());

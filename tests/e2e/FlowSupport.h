@@ -70,6 +70,10 @@ public:
     static bool pressOnline(PageDriver &d);
     // The same, and the first page of the service.
     static bool goOnline(PageDriver &d);
+    // The text of the page's "connecting" status as it shows now; empty
+    // while hidden. Read from the page's computed style: what a click has
+    // just changed is laid out only once events run.
+    static QString connectingStatus(PageDriver &d);
     // The file name of the service's start address ("beginPellomar.action").
     static QString startPageName();
     // Child processes of this test that are still running.

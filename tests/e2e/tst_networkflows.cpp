@@ -8,7 +8,22 @@
 #include "TestAuthority.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QtTest>
+
+namespace {
+// Seconds of the day that a time the page shows stands for; -1 when the
+// text does not match pattern (hours, minutes, seconds, then AM/PM or nothing).
+int shownSecondOfDay(const QString &text, const QString &pattern) {
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
+    if (!m.hasMatch())
+        return -1;
+    int hours = m.captured(1).toInt() % (m.captured(4).isEmpty() ? 24 : 12);
+    if (m.captured(4) == QLatin1String("PM"))
+        hours += 12;
+    return hours * 3600 + m.captured(2).toInt() * 60 + m.captured(3).toInt();
+}
+} // namespace
 
 class TestNetworkFlows : public FlowTest {
     Q_OBJECT
@@ -37,6 +52,63 @@ private slots:
             WZ_DRIVE(d, d.waitForPage("WZConnect.html"));
             WZ_VERIFY(d, d.pagesSeen() ==
                              QStringList({"WZRegVol.html", "WZConnect.html", "WZConnect.html"}));
+            d.step("not now");
+            WZ_DRIVE(d, d.clickLink("WZBack.html"));
+            WZ_VERIFY(d, host.waitForEnd());
+        });
+        WZ_RUN_ENDED_WITH(r, 2);
+    }
+
+    void retryShowsItsResult_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("startConnecting");
+        QTest::addColumn<QString>("retryConnecting");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("en_US") << "en_US"
+                               << "Connecting to the registration service…"
+                               << "Connecting…"
+                               << "^Checked at (\\d{1,2}):(\\d\\d):(\\d\\d) ([AP]M): still no "
+                                  "connection\\.$";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "Verbindung zum Registrierungsdienst wird aufgebaut…"
+                               << "Verbindung wird aufgebaut…"
+                               << "^Geprüft um (\\d\\d):(\\d\\d):(\\d\\d)(): weiterhin keine "
+                                  "Verbindung\\.$";
+    }
+    // No network: "Register online" and "Try again" say at once that the
+    // wizard is connecting; the retry, still offline, reloads the
+    // no-connection page, which then tells when it checked.
+    void retryShowsItsResult() {
+        QFETCH(QString, locale);
+        QFETCH(QString, startConnecting);
+        QFETCH(QString, retryConnecting);
+        QFETCH(QString, result);
+        goOffline();
+        FlowRun r;
+        configureHost(r.host, r.data.path(), locale);
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        r.run([&] {
+            d.step("start page");
+            WZ_DRIVE(d, d.waitForPage("WZRegVol.html"));
+            WZ_DRIVE(d, d.clickMatching("button[data-action=online]"));
+            // The page's post leaves only once this flow lets events run.
+            WZ_COMPARE(d, connectingStatus(d), startConnecting);
+            d.step("connection page");
+            WZ_DRIVE(d, d.waitForPage("WZConnect.html"));
+            WZ_COMPARE(d, d.shownText("#checkresult"), QString());
+            WZ_COMPARE(d, connectingStatus(d), QString());
+            d.step("retry while offline");
+            const int before = QTime(0, 0).secsTo(QTime::currentTime());
+            WZ_DRIVE(d, d.clickMatching("button[data-action=online]"));
+            WZ_COMPARE(d, connectingStatus(d), retryConnecting);
+            WZ_DRIVE(d, d.waitForPage("WZConnect.html"));
+            const int after = QTime(0, 0).secsTo(QTime::currentTime());
+            const int shown = shownSecondOfDay(d.shownText("#checkresult"), result);
+            // Across midnight the check may have run on either side of it.
+            WZ_VERIFY(d, shown >= 0 && (before <= after ? shown >= before && shown <= after
+                                                        : shown >= before || shown <= after));
+            WZ_COMPARE(d, connectingStatus(d), QString());
             d.step("not now");
             WZ_DRIVE(d, d.clickLink("WZBack.html"));
             WZ_VERIFY(d, host.waitForEnd());

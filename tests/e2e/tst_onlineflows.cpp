@@ -52,6 +52,24 @@ void finishOnSuccessPage(PageDriver &d, WizardHost &host) {
     WZ_VERIFY(d, host.waitForEnd());
 }
 
+const QString OnlineButton = QStringLiteral("button[data-action=online]");
+
+// Goes online from the page shown and, while that post is on its way, tries
+// again three times: a click on the button, Enter, and a post from the
+// page's own script past the button. The page says that it is connecting,
+// its button is off, and the service has received posts requests.
+void goOnlineOnce(PageDriver &d, const FakeRegService &service, int posts,
+                  const QString &connecting) {
+    WZ_DRIVE(d, d.clickMatching(OnlineButton));
+    WZ_VERIFY(d, service.waitForExchanges(posts));
+    WZ_COMPARE(d, FlowTest::connectingStatus(d), connecting);
+    WZ_COMPARE(d, d.evaluate("document.querySelector('" + OnlineButton + "').disabled"),
+               QVariant(true));
+    WZ_DRIVE(d, d.clickMatching(OnlineButton));
+    d.pressKey(Qt::Key_Return);
+    d.evaluate("HTMLFormElement.prototype.submit.call(document.forms.eRegForm)");
+}
+
 } // namespace
 
 class TestOnlineFlows : public FlowTest {
@@ -214,6 +232,51 @@ private slots:
         QCOMPARE(readUserData(r.data.path()).value("assetid"), QStringLiteral("A-1"));
         // Written back in whole seconds.
         QCOMPARE(readUserData(r.data.path()).value("TimeOut"), QStringLiteral("2"));
+    }
+
+    // Going online posts once per choice, on the start page and on "Try
+    // again" of the time-out and processing-error pages: each post is
+    // answered by silence until the data file's time-out of 2 seconds, or
+    // dropped, and only the last retry succeeds.
+    void onePostPerChoice() {
+        WZ_REQUIRE_ONLINE();
+        ServiceRun r;
+        FakeRegService &service = r.service;
+        service.setScenario({FakeRegStep::silent(), FakeRegStep::silent(), FakeRegStep::refuse(),
+                             FakeRegStep::silent(),
+                             FakeRegStep::successPage("A-1", "U-1", QString(), {})});
+        service.expectPackage(runPackage());
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        writeUserData(r.data.path(), {{"TimeOut", "2"}});
+        r.run([&] {
+            d.step("start page");
+            WZ_DRIVE(d, d.waitForPage("WZRegVol.html"));
+            WZ_COMPARE(d, connectingStatus(d), QString());
+            goOnlineOnce(d, service, 1, "Connecting to the registration service…");
+            d.step("time-out page");
+            WZ_DRIVE(d, d.waitForPage("WZTimeout.html", 10000));
+            WZ_COMPARE(d, service.exchanges().size(), 1);
+            WZ_COMPARE(d, connectingStatus(d), QString());
+            goOnlineOnce(d, service, 2, "Connecting…");
+            d.step("time-out page again");
+            WZ_DRIVE(d, d.waitForPage("WZTimeout.html", 10000));
+            WZ_COMPARE(d, service.exchanges().size(), 2);
+            WZ_DRIVE(d, d.clickMatching(OnlineButton));
+            d.step("processing-error page");
+            WZ_DRIVE(d, d.waitForPage("WZProcessingError.html"));
+            WZ_VERIFY(d, service.resumeListening());
+            goOnlineOnce(d, service, 4, "Connecting…");
+            d.step("time-out page once more");
+            WZ_DRIVE(d, d.waitForPage("WZTimeout.html", 10000));
+            WZ_COMPARE(d, service.exchanges().size(), 4);
+            WZ_DRIVE(d, d.clickMatching(OnlineButton));
+            finishOnSuccessPage(d, host);
+        });
+        WZ_RUN_ENDED_WITH(r, 0);
+        const QString start = startPageName();
+        QCOMPARE(urlsOf(service), QStringList({start, start, start, start, start}));
+        QCOMPARE(service.faults(), QStringList());
     }
 
     void restartOrClose_data() {
