@@ -71,7 +71,7 @@ private slots:
                                   "connection\\.$";
         QTest::newRow("de_DE") << "de_DE"
                                << "Verbindung zum Registrierungsdienst wird aufgebaut…"
-                               << "Verbindung wird aufgebaut…"
+                               << "Verbinden…"
                                << "^Geprüft um (\\d\\d):(\\d\\d):(\\d\\d)(): weiterhin keine "
                                   "Verbindung\\.$";
     }

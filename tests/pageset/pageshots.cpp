@@ -35,7 +35,19 @@ struct Shot {
     bool online;
     QString suffix;
     int emailStatus;
+    // A script that brings the page into a state the customer causes; empty: as loaded.
+    QString state = QString();
 };
+
+// The customer has pressed the page's online button (the shots' browser
+// refuses the post, so the page stays as it was left).
+const QString kConnecting =
+    QStringLiteral("document.querySelector('[data-action=online]').click()");
+// What the no-connection page shows after a "Try again" that found no network.
+const QString kChecked = QStringLiteral("document.getElementById('checkresult').textContent ="
+                                        " document.documentElement.lang === 'de' ? 'Gepr\\u00fcft "
+                                        "um 18:02:13: weiterhin keine Verbindung.'"
+                                        " : 'Checked at 6:02:13 PM: still no connection.'");
 
 QList<Shot> shots() {
     const auto us = PageScenario::UsIndividual;
@@ -43,6 +55,7 @@ QList<Shot> shots() {
     return {
         {"WZRegVol.html", us, true, "", 0},
         {"WZRegVol.html", us, false, "-offline", 0},
+        {"WZRegVol.html", us, true, "-connecting", 0, kConnecting},
         {"WZCountryPage.html", us, false, "", 0},
         {"WZCountryPage.html", jp, false, "-jp", 0},
         {"WZUserInfo.html", us, false, "", 0},
@@ -52,9 +65,14 @@ QList<Shot> shots() {
         {"WZConfirm.html", us, false, "-mailfailed", 2},
         {"WZContactMorvane.html", us, false, "", 0},
         {"WZConnect.html", us, false, "", 0},
+        {"WZConnect.html", us, false, "-checked", 0, kChecked},
+        {"WZConnect.html", us, false, "-connecting", 0, kChecked + "; " + kConnecting},
         {"WZRegConfirmed.html", us, true, "", 0},
         {"WZProcessingError.html", PageScenario::ProcessingError, true, "", 0},
+        {"WZProcessingError.html", PageScenario::ProcessingError, true, "-connecting", 0,
+         kConnecting},
         {"WZTimeout.html", us, true, "", 0},
+        {"WZTimeout.html", us, true, "-connecting", 0, kConnecting},
         {"WZPlaceHolder.html", us, false, "", 0},
     };
 }
@@ -171,6 +189,8 @@ int main(int argc, char **argv) {
                     continue;
                 }
                 run.fillLikeHandler(shot.page, *browser.controller());
+                if (!shot.state.isEmpty())
+                    browser.page().mainFrame()->evaluateJavaScript(shot.state);
                 for (const QString &m : browser.page().messages) {
                     err << language << " " << shot.page << ": " << m << "\n";
                     ++failures;
