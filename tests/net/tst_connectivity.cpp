@@ -333,6 +333,45 @@ private slots:
         QCOMPARE(watcher.stuck, 0);
     }
 
+    void retestProbesWhateverTheCacheHolds_data() {
+        QTest::addColumn<bool>("upBefore");
+        QTest::addColumn<bool>("upNow");
+        QTest::newRow("online, gone 5 s later") << true << false;
+        QTest::newRow("offline, back 5 s later") << false << true;
+        QTest::newRow("online, still online") << true << true;
+    }
+    // The customer's own retry probes at once, where testConnectivity would
+    // answer from its cache; what it finds is then the cached answer.
+    void retestProbesWhateverTheCacheHolds() {
+        QFETCH(bool, upBefore);
+        QFETCH(bool, upNow);
+        FakeHttpProxy server;
+        const quint16 closed = closedPort();
+        const auto target = [&](bool up) {
+            WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"),
+                                                up ? server.port() : closed);
+        };
+        CWizardContext context;
+        detectWithoutProxy(context);
+        DialogWatcher watcher;
+        target(upBefore);
+        QCOMPARE(context.testConnectivity(), upBefore);
+        QTRY_COMPARE(server.connectionCount(), upBefore ? 1 : 0);
+
+        target(upNow);
+        advance(5);
+        QCOMPARE(context.testConnectivity(), upBefore);
+        QCOMPARE(context.retestConnectivity(), upNow);
+        QCOMPARE(context.getConnectivity(), upNow ? 1 : 0);
+        QCOMPARE(context.isLastTestFailed(), !upNow);
+        const int connections = (upBefore ? 1 : 0) + (upNow ? 1 : 0);
+        QTRY_COMPARE(server.connectionCount(), connections);
+        QCOMPARE(context.testConnectivity(), upNow);
+        QTest::qWait(50);
+        QCOMPARE(server.connectionCount(), connections);
+        QCOMPARE(watcher.stuck, 0);
+    }
+
     void waitTextIsTranslated() {
         FakeHttpProxy server;
         WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), server.port());
