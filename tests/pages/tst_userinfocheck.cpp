@@ -70,6 +70,8 @@ void TestUserInfoCheck::check_data() {
         << "US" << false << QVariantMap{{"comp", "***"}, {"dept", ""}} << "";
     QTest::newRow("JP individual needs no building or department")
         << "JP" << false << QVariantMap{{"add3", ""}, {"dept", ""}} << "";
+    QTest::newRow("JP individual needs no kana company name")
+        << "JP" << false << QVariantMap{{"compkat", ""}} << "";
     QTest::newRow("JP street line of ASCII letters, digits, hyphen, blank")
         << "JP" << true << QVariantMap{{"add2", "12-3 B"}} << "";
     QTest::newRow("contact by fax only") << "US" << true
@@ -104,6 +106,8 @@ void TestUserInfoCheck::check_data() {
         << "US" << true << QVariantMap{{"zip", ""}} << M({"ZIP/Postal code"});
     QTest::newRow("US zip 1234") << "US" << true << QVariantMap{{"zip", "1234"}}
                                  << I({"ZIP/Postal code"});
+    QTest::newRow("us in lower case gets the ZIP rule")
+        << "us" << true << QVariantMap{{"zip", "1234"}} << I({"ZIP/Postal code"});
     QTest::newRow("postal code with a slash")
         << "DE" << true << QVariantMap{{"zip", "627/01"}} << I({"ZIP/Postal code"});
     QTest::newRow("first name missing")
@@ -167,6 +171,9 @@ void TestUserInfoCheck::check_data() {
     QTest::newRow("address order outside Japan")
         << "US" << true << QVariantMap{{"zip", ""}, {"@state", "0"}, {"city", ""}, {"add1", ""}}
         << M({"Street address", "City", "State", "ZIP/Postal code"});
+    QTest::newRow("state missing, city invalid: the state under the missing heading only")
+        << "US" << true << QVariantMap{{"@state", "0"}, {"city", "***"}}
+        << joined({M({"State"}), I({"City"})});
     QTest::newRow("every section")
         << "US" << true << QVariantMap{{"comp", ""}, {"city", "***"}, {"email", "a b@c.com"}}
         << joined({M({"Company name"}), I({"City"}), EmailBlock, ContactBlock});
@@ -189,6 +196,8 @@ void TestUserInfoCheck::check_data() {
         << "JP" << true << QVariantMap{{"add1", "千代田区１"}} << I({"Town"});
     QTest::newRow("JP street missing")
         << "JP" << true << QVariantMap{{"add2", ""}} << M({"Street address"});
+    QTest::newRow("JP individual street missing")
+        << "JP" << false << QVariantMap{{"add2", ""}} << M({"Street address"});
     QTest::newRow("JP street in kanji")
         << "JP" << true << QVariantMap{{"add2", "丸の内"}} << I({"Street address"});
     QTest::newRow("JP building missing")

@@ -212,11 +212,11 @@ void TestUserInfoPage::fill_data() {
     QTest::newRow("Japan: pairs split at the first blank")
         << "JP"
         << "山田 太郎 次"
-        << "ヤマダ"
+        << "ヤマダ タロウ"
         << "Acme"
         << QStringList{"setValue WZForm/comp=Acme", "setValue WZForm/compkat=アクメ"} + address +
                QStringList{"setValue WZForm/fname=山田", "setValue WZForm/fname1=太郎 次",
-                           "setValue WZForm/lname=ヤマダ"} +
+                           "setValue WZForm/lname=ヤマダ", "setValue WZForm/lname1=タロウ"} +
                tail;
     QTest::newRow("jp in lower case fills as outside Japan")
         << "jp"

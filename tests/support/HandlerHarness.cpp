@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -51,6 +52,7 @@ HandlerHarness::HandlerHarness() : page(QSharedPointer<FakePage>::create()) {
         messageBoxes.append(box->windowTitle() + QLatin1Char('|') + box->text());
         messageBoxIcons.append(box->icon());
         messageBoxButtons.append(box->standardButtons());
+        messageBoxDefaults.append(box->standardButton(box->defaultButton()));
         box->done(QMessageBox::Cancel);
     });
     mBoxCloser.start();

@@ -78,9 +78,11 @@ public:
     // "title|text" of every message box shown; each is closed at once, so a
     // missing page or a stray question fails the test instead of hanging it.
     QStringList messageBoxes;
-    // Icon and buttons of each of those boxes, in the same order.
+    // Icon, buttons and default button (NoButton for none) of each of those
+    // boxes, in the same order.
     QList<QMessageBox::Icon> messageBoxIcons;
     QList<QMessageBox::StandardButtons> messageBoxButtons;
+    QList<QMessageBox::StandardButton> messageBoxDefaults;
 
 private:
     QTimer mBoxCloser;
