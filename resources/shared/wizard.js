@@ -420,6 +420,8 @@ var WZ = (function () {
             states: !!(c && c[3]),
             zip: !c || c[4],
             online: value('internetconnection') !== 'n',
+            // The host may leave out the question about news by e-mail.
+            news: value('optionalmq') !== 'y',
             error: value('wzerrnum') !== '' && value('wzerrnum') !== '0',
             message: value('errormsg') !== '',
             survey: /^https?:\/\//i.test(value('surveyurl'))
@@ -635,9 +637,6 @@ var WZ = (function () {
             selectValue(form.elements.sal, value('sal'));
         if (form.elements.appusage)
             selectFirstOf(form.elements.appusage, value('appusage').split(','));
-        each(form.querySelectorAll('input[name="mq1"]'), function (r) {
-            r.checked = r.value === (value('optionalmq') === 'y' ? '1' : '0');
-        });
     }
 
     function showMailStatus() {

@@ -35,6 +35,7 @@ void CInternalData::reset() {
     fname.clear();
     lname.clear();
     email.clear();
+    nomail.clear();
     appusage.clear();
     appusagelong.clear();
     phone.clear();

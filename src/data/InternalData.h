@@ -59,6 +59,11 @@ public:
     void setLName(const QString &v) { lname = v.trimmed(); }
     QString getEmail() const { return email; }
     void setEmail(const QString &v) { email = v.trimmed(); }
+    // The answer to the news question of the customer-information page: "0"
+    // yes, "1" no, empty when it was not asked or not answered. Kept for the
+    // run only; the data file has no key for it.
+    QString getNoMail() const { return nomail; }
+    void setNoMail(const QString &v) { nomail = v; }
     QString getAppUsage() const { return appusage; }
     QString getCleanAppUsage() const;
     void setAppUsage(const QString &v) { appusage = v; }
@@ -208,6 +213,7 @@ private:
     QString fname;
     QString lname;
     QString email;
+    QString nomail;
     QString appusage;
     QString appusagelong;
     QString phone;

@@ -114,7 +114,9 @@ int CWizardContext::createRegEmailFile() {
         {"phone", esc(data->getFormattedPhone())},
         {"fax", esc(data->getFormattedFax())},
         {"email", esc(data->getEmail())},
-        {"nomail", QStringLiteral("0")},
+        // Only a yes to the news question is consent; no answer counts as no.
+        {"nomail",
+         data->getNoMail() == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1")},
         {"appusage", esc(data->getCleanAppUsage())},
         {"dealer", esc(data->getDealer())},
         {"usage", mUsage == -1 ? QString() : QString::number(mUsage)},

@@ -27,3 +27,8 @@ void CPageForm::setSelect(const QString &field, const QString &values) const {
 QString CPageForm::checked(const QString &group) const {
     return mpPage ? mpPage->getChecked(Name, group) : QString();
 }
+
+void CPageForm::setChecked(const QString &group, const QString &values) const {
+    if (mpPage)
+        mpPage->setChecked(Name, group, values);
+}

@@ -19,6 +19,7 @@ public:
                    int *selectedIndex = nullptr) const;
     void setSelect(const QString &field, const QString &values) const;
     QString checked(const QString &group) const;
+    void setChecked(const QString &group, const QString &values) const;
 
 private:
     IContentController *mpPage;

@@ -155,6 +155,8 @@ void CUserInfoPage::processDocComplete(QString) {
     form.setValue(QStringLiteral("faxarea"), area);
     form.setValue(QStringLiteral("faxnumber"), number);
     form.setValue(QStringLiteral("faxext"), extension);
+    // An answer given earlier in this run; none checks no button.
+    form.setChecked(QStringLiteral("mq1"), record->getNoMail());
 
     record->setConnectFailPage(QString());
 }
@@ -219,8 +221,13 @@ CUserInfoPage::Faults CUserInfoPage::checkFields() {
     const bool business = record->getCustomerType() != QLatin1String("i");
     Faults faults;
 
-    const int noMarketing = CPageForm(mpContentController).checked(QStringLiteral("mq1")).toInt();
-    context()->setNoMarketingQuestion(noMarketing != 0);
+    // The news question: "1" no, "0" yes. The host's no-marketing flag stays
+    // the host's: it leaves the question out, and the answer never hides it.
+    const QString answer = context()->isNoMarketingQuestion()
+                               ? QString()
+                               : CPageForm(mpContentController).checked(QStringLiteral("mq1"));
+    data()->setNoMail(answer == QLatin1String("0") || answer == QLatin1String("1") ? answer
+                                                                                   : QString());
 
     checkCompany(faults, japan, business);
     checkAddress(faults, japan, business);

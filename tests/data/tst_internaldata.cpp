@@ -44,6 +44,7 @@ const QVector<TextAccessor> &textAccessors() {
         WZ_TEXT(FName, Trimmed),
         WZ_TEXT(LName, Trimmed),
         WZ_TEXT(Email, Trimmed),
+        WZ_TEXT(NoMail, Unchanged),
         WZ_TEXT(AppUsage, Unchanged),
         WZ_TEXT(AppUsageLong, Unchanged),
         WZ_TEXT(CustId, Trimmed),

@@ -29,6 +29,7 @@ void fillJapaneseCompany(Run &run) {
     run.data.setCompKat(QString::fromUtf8("コウベ"));
     run.data.setPhoneParts("078", "555", "12");
     run.data.setEmail("taro@example.jp");
+    run.data.setNoMail("0");
     run.data.setAppUsage("00,select,01,03");
     run.data.setProdLang("ja");
 }

@@ -76,6 +76,7 @@ private slots:
             WZ_DRIVE(d, d.fill("email", "anna.berg@example.com"));
             WZ_DRIVE(d, d.fill("phonearea", "503"));
             WZ_DRIVE(d, d.fill("phonenumber", "5550142"));
+            WZ_DRIVE(d, d.check("mq1", "1"));
             d.answerNextMessageBox(QMessageBox::Ok);
             WZ_DRIVE(d, d.clickLink("WZConfirm.html"));
 
@@ -145,6 +146,8 @@ private slots:
         QCOMPARE(xml.value("phone"), QStringLiteral("503-5550142"));
         QCOMPARE(xml.value("product"), QStringLiteral("PEL"));
         QCOMPARE(xml.value("rel"), QStringLiteral("9.1.0"));
+        // "No, thank you" to news by e-mail.
+        QCOMPARE(xml.value("nomail"), QStringLiteral("1"));
 
         const QList<FakeDesktopTools::Call> opened = tools.calls("xdg-open");
         QCOMPARE(opened.size(), 1);
@@ -190,6 +193,7 @@ private slots:
             WZ_DRIVE(d, d.fill("email", "hanako.yamada@example.co.jp"));
             WZ_DRIVE(d, d.fill("phonearea", "０３"));
             WZ_DRIVE(d, d.fill("phonenumber", "５５５５－０１４２"));
+            WZ_DRIVE(d, d.check("mq1", "0"));
             d.answerNextMessageBox(QMessageBox::Ok);
             WZ_DRIVE(d, d.clickLink("WZConfirm.html"));
             PageDriver::MessageBoxRecord box;
@@ -225,6 +229,10 @@ private slots:
             WZ_VERIFY(d, d.evaluate("emailstatus").toString() == "0");
             WZ_VERIFY(d, d.value("fname") == "山田");
             WZ_VERIFY(d, d.value("lname1") == "ハナコ");
+            WZ_VERIFY(
+                d,
+                d.evaluate("document.querySelector('input[name=mq1]:checked').value").toString() ==
+                    "0");
             WZ_DRIVE(d, d.clickLink("WZConfirm.html"));
 
             d.step("confirmation again");
@@ -250,6 +258,8 @@ private slots:
         QCOMPARE(xml.value("fname"), QStringLiteral("山田 花子"));
         QCOMPARE(xml.value("lname"), QStringLiteral("ヤマダ ハナコ"));
         QCOMPARE(xml.value("phone"), QStringLiteral("０３-５５５５－０１４２"));
+        // "Yes, please" to news by e-mail.
+        QCOMPARE(xml.value("nomail"), QStringLiteral("0"));
     }
 
     // The next run with the same data folder offers what was saved: the

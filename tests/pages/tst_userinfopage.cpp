@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "../documents/DocumentTestSupport.h"
 #include "UserInfoFixture.h"
 #include "pages/UserInfoPage.h"
 
@@ -12,8 +13,10 @@ private slots:
     void individualKeepsEarlierCompany();
     void japaneseNamePairsAreJoined_data();
     void japaneseNamePairsAreJoined();
-    void selectionsAndMarketingAnswer_data();
-    void selectionsAndMarketingAnswer();
+    void selections_data();
+    void selections();
+    void newsAnswerReachesTheEmailDocument_data();
+    void newsAnswerReachesTheEmailDocument();
     void fill_data();
     void fill();
     void otherTargets_data();
@@ -84,7 +87,7 @@ void TestUserInfoPage::failedCheckKeepsWhatWasTyped() {
     QCOMPARE(d.getEmail(), QString("john.smith@acme.com"));
     QCOMPARE(d.getFormattedPhone(), QString("217-5551234x12"));
     QCOMPARE(d.getFormattedFax(), QString("217-5550000"));
-    QCOMPARE(h.context()->isNoMarketingQuestion(), true);
+    QCOMPARE(d.getNoMail(), QString("1"));
 }
 
 void TestUserInfoPage::individualKeepsEarlierCompany() {
@@ -128,44 +131,30 @@ void TestUserInfoPage::japaneseNamePairsAreJoined() {
     takeNextPage(page);
 }
 
-void TestUserInfoPage::selectionsAndMarketingAnswer_data() {
+void TestUserInfoPage::selections_data() {
     QTest::addColumn<QVariantMap>("overrides");
-    QTest::addColumn<QString>("marketing"); // the checked "mq1" button, "" for none
     QTest::addColumn<QString>("expectSalLong");
     QTest::addColumn<QString>("expectUsage");
     QTest::addColumn<QString>("expectUsageLong");
-    QTest::addColumn<bool>("expectNoMarketing");
-    QTest::newRow("chosen entries") << QVariantMap{} << "1"
-                                    << "Mr."
+    QTest::newRow("chosen entries") << QVariantMap{} << "Mr."
                                     << "01"
-                                    << "Design" << true;
+                                    << "Design";
     QTest::newRow("first entries say nothing")
-        << QVariantMap{{"@sal", "0"}, {"@appusage", "0"}} << "0"
-        << ""
+        << QVariantMap{{"@sal", "0"}, {"@appusage", "0"}} << ""
         << "00"
-        << "" << false;
+        << "";
     QTest::newRow("lists missing") << QVariantMap{{"@sal", "-"}, {"@appusage", "-"}} << ""
                                    << ""
-                                   << ""
-                                   << "" << false;
-    QTest::newRow("marketing answer not a number") << QVariantMap{} << "abc"
-                                                   << "Mr."
-                                                   << "01"
-                                                   << "Design" << false;
+                                   << "";
 }
 
-void TestUserInfoPage::selectionsAndMarketingAnswer() {
+void TestUserInfoPage::selections() {
     QFETCH(QVariantMap, overrides);
-    QFETCH(QString, marketing);
     QFETCH(QString, expectSalLong);
     QFETCH(QString, expectUsage);
     QFETCH(QString, expectUsageLong);
-    QFETCH(bool, expectNoMarketing);
     HandlerHarness h;
     prepare(h, "US", true, overrides);
-    h.page->addGroup("WZForm", "mq1", {"0", "1", "abc"});
-    h.page->check("WZForm", "mq1", {marketing});
-    h.context()->setNoMarketingQuestion(!expectNoMarketing);
     auto *page = h.install<CUserInfoPage>();
     bool cancel = false;
     page->processBeforeNavigate(ConfirmUrl, cancel);
@@ -173,7 +162,50 @@ void TestUserInfoPage::selectionsAndMarketingAnswer() {
     QCOMPARE(h.data()->getSalLong(), expectSalLong);
     QCOMPARE(h.data()->getAppUsage(), expectUsage);
     QCOMPARE(h.data()->getAppUsageLong(), expectUsageLong);
-    QCOMPARE(h.context()->isNoMarketingQuestion(), expectNoMarketing);
+    takeNextPage(page);
+}
+
+void TestUserInfoPage::newsAnswerReachesTheEmailDocument_data() {
+    QTest::addColumn<QString>("checked");      // the checked "mq1" button, "" for none
+    QTest::addColumn<bool>("questionLeftOut"); // the host's no-marketing flag
+    QTest::addColumn<QString>("expectAnswer"); // kept in the record
+    QTest::addColumn<QString>("expectNoMail"); // the e-mail document's <nomail>
+    QTest::newRow("yes") << "0" << false << "0"
+                         << "0";
+    QTest::newRow("no") << "1" << false << "1"
+                        << "1";
+    QTest::newRow("not answered") << "" << false << ""
+                                  << "1";
+    QTest::newRow("question left out by the host") << "0" << true << ""
+                                                   << "1";
+    QTest::newRow("a value the page does not offer") << "2" << false << ""
+                                                     << "1";
+}
+
+// A "no", and any question without an answer, never goes out as consent;
+// the answer does not touch the host's flag.
+void TestUserInfoPage::newsAnswerReachesTheEmailDocument() {
+    QFETCH(QString, checked);
+    QFETCH(bool, questionLeftOut);
+    QFETCH(QString, expectAnswer);
+    QFETCH(QString, expectNoMail);
+    HandlerHarness h;
+    prepare(h, "US", true, {});
+    h.page->addGroup("WZForm", "mq1", {"0", "1", "2"});
+    h.page->check("WZForm", "mq1", {checked});
+    h.context()->setNoMarketingQuestion(questionLeftOut);
+    h.data()->setNoMail("0");
+    auto *page = h.install<CUserInfoPage>();
+    bool cancel = false;
+    page->processBeforeNavigate(ConfirmUrl, cancel);
+    QCOMPARE(cancel, false);
+    QCOMPARE(h.data()->getNoMail(), expectAnswer);
+    QCOMPARE(h.context()->isNoMarketingQuestion(), questionLeftOut);
+    QString error;
+    const QMap<QString, QString> xml =
+        wzdoc::xmlElements(wzdoc::readBytes(h.regEmailPath()), "registration", &error);
+    QCOMPARE(error, QString());
+    QCOMPARE(xml.value("nomail", "absent"), expectNoMail);
     takeNextPage(page);
 }
 
@@ -190,7 +222,8 @@ void TestUserInfoPage::fill_data() {
                            "setValue WZForm/phoneext=",
                            "setValue WZForm/faxarea=",
                            "setValue WZForm/faxnumber=",
-                           "setValue WZForm/faxext=9"};
+                           "setValue WZForm/faxext=9",
+                           "setChecked WZForm/mq1=1"};
     const QStringList address{"setValue WZForm/add1=Main St", "setValue WZForm/add2=",
                               "setValue WZForm/add3=",        "setValue WZForm/city=Springfield",
                               "setSelect WZForm/state=IL",    "setValue WZForm/zip=62701",
@@ -255,6 +288,8 @@ void TestUserInfoPage::fill() {
     d.setEmail("a@b.com");
     d.setPhoneParts("217", "5551234", "");
     d.setFaxParts("", "", "9");
+    // The answer to the news question, given earlier in the run.
+    d.setNoMail("1");
     d.setConnectFailPage("WZConfirm.html");
 
     h.install<CUserInfoPage>()->processDocComplete(ConfirmUrl);

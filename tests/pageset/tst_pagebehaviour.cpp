@@ -335,9 +335,9 @@ private slots:
         QCOMPARE(controller->getSelect("WZForm", "state", &text, &index), d.getState());
         QCOMPARE(controller->getSelect("WZForm", "appusage", &text, &index), d.getAppUsage());
         QCOMPARE(controller->getValue("WZForm", "dept"), d.getDept());
-        // The marketing answer starts from the run's flag: "1" when it is set.
+        // The answer to the news question given earlier, or no button at all.
         QCOMPARE(controller->getChecked("WZForm", "mq1"),
-                 run.context().isNoMarketingQuestion() ? QStringLiteral("1") : QStringLiteral("0"));
+                 scenario == PageScenario::JapaneseBusiness ? QStringLiteral("0") : QString());
         if (scenario == PageScenario::JapaneseBusiness) {
             QCOMPARE(controller->getValue("WZForm", "fname"), QString::fromUtf8("山田"));
             QCOMPARE(controller->getValue("WZForm", "fname1"), QString::fromUtf8("太郎"));
@@ -345,6 +345,39 @@ private slots:
         } else {
             QCOMPARE(controller->getSelect("WZForm", "sal", &text, &index), d.getSal());
         }
+    }
+
+    // "0" is the yes and "1" the no, as the handler reads them; no button is
+    // chosen before the customer chooses, and the host's no-marketing flag
+    // leaves the question out.
+    void newsQuestion_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("leftOut");
+        QTest::addColumn<QString>("expected"); // value=label of each button, then the checked one
+        QTest::newRow("en-US") << "en-US" << false << "0=Yes, please|1=No, thank you|checked:";
+        QTest::newRow("de-DE") << "de-DE" << false << "0=Ja, gern|1=Nein, danke|checked:";
+        QTest::newRow("en-US, left out") << "en-US" << true << "checked:";
+        QTest::newRow("de-DE, left out") << "de-DE" << true << "checked:";
+    }
+    void newsQuestion() {
+        QFETCH(QString, language);
+        QFETCH(bool, leftOut);
+        QFETCH(QString, expected);
+        CPageSetRun run(language, PageScenario::UsIndividual);
+        run.context().setNoMarketingQuestion(leftOut);
+        WZ_VERIFY_LOADED(browser(), run, "WZUserInfo.html");
+        QCOMPARE(browser()
+                     .js("(function () {"
+                         "  var r = document.querySelectorAll('input[name=mq1]'), o = [], c = '';"
+                         "  for (var i = 0; i < r.length; i++) {"
+                         "    o.push(r[i].value + '=' + r[i].parentNode.textContent.trim());"
+                         "    if (r[i].checked) c = r[i].value;"
+                         "  }"
+                         "  o.push('checked:' + c);"
+                         "  return o.join('|');"
+                         "})()")
+                     .toString(),
+                 expected);
     }
 
     void mailNoticeFollowsTheStatus_data() {

@@ -90,7 +90,8 @@ void CPageSetRun::fill(PageScenario scenario) {
         d.setAppUsage(QStringLiteral("02"));
         d.setAppUsageLong(german ? QStringLiteral("Ingenieurwesen und Fertigung")
                                  : QStringLiteral("Engineering and manufacturing"));
-        mContext->setNoMarketingQuestion(true);
+        // Yes to news by e-mail, answered earlier in the run.
+        d.setNoMail(QStringLiteral("0"));
         return;
     }
     // A US customer whose entries hold everything the scripts escape.
@@ -208,6 +209,7 @@ void CPageSetRun::fillLikeHandler(const QString &page, IContentController &c) co
     c.setValue(form, QStringLiteral("faxarea"), area);
     c.setValue(form, QStringLiteral("faxnumber"), number);
     c.setValue(form, QStringLiteral("faxext"), extension);
+    c.setChecked(form, QStringLiteral("mq1"), d.getNoMail());
 }
 
 QString CPageSetRun::sourceResourceRoot() {
