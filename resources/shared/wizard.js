@@ -618,6 +618,11 @@ var WZ = (function () {
             caption;
         finish(known);
         form = document.forms.WZForm;
+        if (known.jp) {
+            each(form.querySelectorAll('input[type=text]'), function (input) {
+                input.setAttribute('lang', 'ja');
+            });
+        }
         state = form.elements.state;
         if (state && c && c[3]) {
             list = STATES[c[3]];

@@ -67,6 +67,9 @@ private slots:
             // The host's names are offered.
             WZ_VERIFY(d, d.value("fname") == "Anna");
             WZ_VERIFY(d, d.value("lname") == "Berg");
+            // Sixty characters: the page takes them all, the check refuses them.
+            WZ_DRIVE(
+                d, d.fill("fname", "Anna-Maria Theresia Josephine Charlotte Wilhelmina Friedrike"));
             WZ_DRIVE(d, d.fill("lname", ""));
             WZ_DRIVE(d, d.choose("sal", "MS"));
             WZ_DRIVE(d, d.fill("add1", "1200 NW Harbor Way"));
@@ -91,8 +94,10 @@ private slots:
                                      "Field contains invalid character(s) or is not formatted "
                                      "correctly:\n"
                                      "\n"
+                                     "\tFirst name\n"
                                      "\tZIP/Postal code\n");
             WZ_VERIFY(d, d.currentPage() == "WZUserInfo.html");
+            WZ_DRIVE(d, d.fill("fname", "Anna"));
             WZ_DRIVE(d, d.fill("lname", "Berg"));
             WZ_DRIVE(d, d.fill("zip", "97209"));
             WZ_DRIVE(d, d.clickLink("WZConfirm.html"));

@@ -112,6 +112,9 @@ void TestUserInfoCheck::check_data() {
         << "DE" << true << QVariantMap{{"zip", "627/01"}} << I({"ZIP/Postal code"});
     QTest::newRow("first name missing")
         << "US" << true << QVariantMap{{"fname", ""}} << M({"First name"});
+    QTest::newRow("first name of 60 characters")
+        << "US" << true << QVariantMap{{"fname", QString(60, QLatin1Char('a'))}}
+        << I({"First name"});
     QTest::newRow("first name without a letter")
         << "US" << true << QVariantMap{{"fname", "1234"}} << I({"First name"});
     QTest::newRow("first name of blanks is invalid, not missing")

@@ -380,6 +380,44 @@ private slots:
                  expected);
     }
 
+    // A Japanese customer's fields draw a full-width digit about twice as
+    // wide as its ASCII twin, so "１００-０００５" does not look like the
+    // example "100-0005" that the check wants.
+    void japaneseFieldsDrawFullWidthWide_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en-US") << "en-US";
+        QTest::newRow("de-DE") << "de-DE";
+    }
+    void japaneseFieldsDrawFullWidthWide() {
+        QFETCH(QString, language);
+        CPageSetRun run(language, PageScenario::JapaneseBusiness);
+        WZ_VERIFY_LOADED(browser(), run, "WZUserInfo.html");
+        const QString widths =
+            browser()
+                .js("(function () {"
+                    "  var out = [], names = ['zip', 'city', 'add1', 'comp'], i;"
+                    "  for (i = 0; i < names.length; i++) {"
+                    "    var field = document.forms.WZForm.elements[names[i]],"
+                    "        style = getComputedStyle(field), span = "
+                    "document.createElement('span');"
+                    "    span.style.fontFamily = style.fontFamily;"
+                    "    span.style.fontSize = style.fontSize;"
+                    "    span.setAttribute('lang', field.getAttribute('lang') || '');"
+                    "    document.body.appendChild(span);"
+                    "    span.textContent = '0000000000';"
+                    "    var narrow = span.offsetWidth;"
+                    "    span.textContent = '\uff10\uff10\uff10\uff10\uff10\uff10\uff10\uff10"
+                    "\uff10\uff10';"
+                    "    out.push(names[i] + ' ' + (span.offsetWidth >= 1.8 * narrow ? 'wide' :"
+                    "             'narrow ' + span.offsetWidth + '/' + narrow));"
+                    "    document.body.removeChild(span);"
+                    "  }"
+                    "  return out.join(', ');"
+                    "})()")
+                .toString();
+        QCOMPARE(widths, QStringLiteral("zip wide, city wide, add1 wide, comp wide"));
+    }
+
     void mailNoticeFollowsTheStatus_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("shown");
