@@ -20,6 +20,8 @@ static const char *const kMessages[][3] = {
     QT_TRANSLATE_NOOP3("QObject", "Name", "IDS_NAME"),
     QT_TRANSLATE_NOOP3("QObject", "Customer ID", "IDS_CUSTID"),
     QT_TRANSLATE_NOOP3("QObject", "Country or region", "IDS_COUNTRY"),
+    QT_TRANSLATE_NOOP3("QObject", "Address line 2", "IDS_ADDR2"),
+    QT_TRANSLATE_NOOP3("QObject", "Address line 3", "IDS_ADDR3"),
     QT_TRANSLATE_NOOP3("QObject", "Email", "IDS_EMAIL"),
     QT_TRANSLATE_NOOP3("QObject", "Morvane Authorized Reseller name", "IDS_DEALER"),
     QT_TRANSLATE_NOOP3("QObject", "Market solution", "IDS_APPUS"),

@@ -283,5 +283,15 @@
         <comment>IDS_STILLNOCONNECTION</comment>
         <translation>Geprüft um %1: weiterhin keine Verbindung.</translation>
     </message>
+    <message>
+        <source>Address line 2</source>
+        <comment>IDS_ADDR2</comment>
+        <translation>Adresszusatz</translation>
+    </message>
+    <message>
+        <source>Address line 3</source>
+        <comment>IDS_ADDR3</comment>
+        <translation>Weitere Adresszeile</translation>
+    </message>
 </context>
 </TS>

@@ -160,8 +160,10 @@ int CWizardContext::createRegInfoFile() {
             << "\t\t<td align=left id=1>&nbsp;</td><td align=left id=2>&nbsp;</td></tr>\r\n";
     } else {
         // 9. Western address order.
-        const QString addr = label("Street address", "IDS_ADDR");
-        writeAddressLines(addr, addr, addr, " 1:", " 2:", " 3:");
+        // The lines under the customer page's own labels: a number after
+        // the street's label would read as a house number.
+        writeAddressLines(label("Street address", "IDS_ADDR"), label("Address line 2", "IDS_ADDR2"),
+                          label("Address line 3", "IDS_ADDR3"), ":", ":", ":");
         out << "</tr>\r\n";
         const bool zipField = data->getFormHasZipPostalField();
         if (zipField)

@@ -193,7 +193,7 @@ private slots:
             << "c"
             << "jp"
             << "Dr" << true
-            << QStringList{r + "Street address 1:", r + "Department:</td><td align=left colspan=3>"}
+            << QStringList{r + "Street address:", r + "Department:</td><td align=left colspan=3>"}
             << QStringList{"Customer ID", "Zenkaku Kana", "Town"};
     }
     void branches() {
@@ -253,9 +253,9 @@ private slots:
         QTest::newRow("address 1 in Japan") << "address 1" << "c" << "JP" << r + "Town</td><td align=left id=3>{V}</td></tr>";
         QTest::newRow("address 2 in Japan") << "address 2" << "c" << "JP" << nl + "Street address</td><td align=left id=3>{V}</td></tr>";
         QTest::newRow("address 3 in Japan") << "address 3" << "c" << "JP" << nl + "Building name (and Suite number)</td><td align=left id=3>{V}</td></tr>";
-        QTest::newRow("address 1")          << "address 1" << "i" << "DE" << r + "Street address 1:</td><td align=left id=3>{V}</td></tr>";
-        QTest::newRow("address 2")          << "address 2" << "i" << "DE" << nl + "Street address 2:</td><td align=left id=3>{V}</td></tr>";
-        QTest::newRow("address 3")          << "address 3" << "i" << "DE" << nl + "Street address 3:</td><td align=left id=3>{V}</td></tr>";
+        QTest::newRow("address 1")          << "address 1" << "i" << "DE" << r + "Street address:</td><td align=left id=3>{V}</td></tr>";
+        QTest::newRow("address 2")          << "address 2" << "i" << "DE" << nl + "Address line 2:</td><td align=left id=3>{V}</td></tr>";
+        QTest::newRow("address 3")          << "address 3" << "i" << "DE" << nl + "Address line 3:</td><td align=left id=3>{V}</td></tr>";
         QTest::newRow("country text in Japan") << "country text" << "c" << "JP" << r + "Country or region:</td><td align=left id=2 width=35%>{V}</td>\r\n";
         QTest::newRow("country text")       << "country text" << "i" << "DE" << c + "Country or region:</td><td align=left id=2 width=35%>{V}</td></tr>";
         QTest::newRow("telephone")          << "telephone" << "i" << "DE" << r + "Telephone:</td><td align=left id=2 width=35%>089-{V}</td>";
