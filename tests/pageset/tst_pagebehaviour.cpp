@@ -478,8 +478,8 @@ private slots:
                                  << "a[href=WZUserInfo.html]"
                                  << "WZUserInfo.html";
         QTest::newRow("start") << "WZRegVol.html"
-                               << QStringList{"button[action=online]", "a[href=WZCountryPage.html]",
-                                              "a[href=WZBack.html]", "select[name=noshow]"}
+                               << QStringList{"button[action=online]", "select[name=noshow]",
+                                              "a[href=WZCountryPage.html]", "a[href=WZBack.html]"}
                                << "button[action=online]"
                                << "beginPellomar.action";
         QTest::newRow("confirm") << "WZConfirm.html"

@@ -49,7 +49,9 @@ bool walk(CPortalWnd *window, PageDriver &d, Seen &seen) {
         return false;
     seen.startPage = d.currentPage();
     seen.productLanguage = d.value("prodlang");
-    // The online button has the focus; the next one is the offline path.
+    // The online button has the focus; past the offline path's reminder
+    // list comes its button.
+    d.pressKey(Qt::Key_Tab);
     d.pressKey(Qt::Key_Tab);
     seen.focusedAfterTab =
         d.evaluate("document.activeElement.getAttribute('href').split('?')[0]").toString();
