@@ -30,6 +30,7 @@ void registerUsIndividual(PageDriver &d) {
     WZ_DRIVE(d, d.choose("state", "OR"));
     WZ_DRIVE(d, d.fill("zip", "97301"));
     WZ_DRIVE(d, d.fill("email", "carl.dunn@example.com"));
+    WZ_DRIVE(d, d.check("mq1", "0"));
     WZ_DRIVE(d, d.clickLink("WZConfirm.html"));
     d.step("confirmation");
     WZ_DRIVE(d, d.waitForPage("WZConfirm.html"));
@@ -298,6 +299,12 @@ private slots:
             WZ_VERIFY(d, d.value("lname") == "Dunn");
             WZ_VERIFY(d, d.value("add1") == "12 Elm Street");
             WZ_VERIFY(d, d.value("city") == "Salem");
+            // The data file keeps no answer to the news question: the next
+            // run asks again and takes nothing for granted.
+            WZ_VERIFY(
+                d,
+                d.evaluate("document.querySelectorAll('input[name=mq1]:checked').length").toInt() ==
+                    0);
             WZ_VERIFY(d, d.value("state") == "OR");
             WZ_VERIFY(d, d.value("zip") == "97301");
             WZ_VERIFY(d, d.value("email") == "carl.dunn@example.com");
