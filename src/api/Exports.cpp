@@ -2,12 +2,15 @@
 // exception: the caller is C code that cannot unwind.
 #include "api/HostAttributes.h"
 #include "core/Runner.h"
+#include "platform/DisplayAvailability.h"
 
 #include <QApplication>
 
+#include <climits>
 #include <cstdio>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <wzreg.h>
 
@@ -42,6 +45,21 @@ void keepLoadedForGood() {
     if (dladdr(reinterpret_cast<void *>(&keepLoadedForGood), &info) && info.dli_fname)
         kept = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 }
+
+// The program name of the application the run makes for itself: the host's
+// executable, so the window manager names and groups the wizard's window
+// under the host (an application without one gets no WM_CLASS at all).
+struct ProgramArguments {
+    char name[PATH_MAX] = "wzreg";
+    char *argv[2] = {name, nullptr};
+    int argc = 1;
+
+    ProgramArguments() {
+        const ssize_t n = readlink("/proc/self/exe", name, sizeof name - 1);
+        if (n > 0)
+            name[n] = '\0';
+    }
+};
 
 } // namespace
 
@@ -144,9 +162,17 @@ WZ_API int WZVoluntaryRegistration(WZHandle handle) {
     keepLoadedForGood();
     try {
         if (!QCoreApplication::instance()) {
-            // QApplication keeps a reference to the count: it must outlive it.
-            int argc = 0;
-            QApplication application(argc, nullptr);
+            // Without a display QApplication would abort the host's process.
+            if (!wzGuiPlatformAvailable()) {
+                std::fputs("wzreg: no display to show the wizard on (DISPLAY and "
+                           "WAYLAND_DISPLAY name none that opens, and QT_QPA_PLATFORM is not "
+                           "set); the registration wizard did not run\n",
+                           stderr);
+                return 1;
+            }
+            // QApplication keeps references to both: they must outlive it.
+            ProgramArguments arguments;
+            QApplication application(arguments.argc, arguments.argv);
             return RunAuthorizationWizard(&a);
         }
         if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {

@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
 
 #include <sys/stat.h>
@@ -51,6 +53,52 @@ void installTranslation(QTranslator &translator, const CWizardContext &context,
         QCoreApplication::installTranslator(&translator);
 }
 
+// What the run sets for the whole process for its own use goes back as the
+// host had it: proxy discovery installs the run's proxy application-wide
+// and turns Qt's lookup of the system's proxy off.
+class CHostProcessSettings {
+public:
+    CHostProcessSettings()
+        : mProxy(QNetworkProxy::applicationProxy()),
+          mSystemProxy(QNetworkProxyFactory::usesSystemConfiguration()) {}
+    ~CHostProcessSettings() {
+        // Either undoes the other: the system's lookup drops the application proxy.
+        if (mSystemProxy)
+            QNetworkProxyFactory::setUseSystemConfiguration(true);
+        else
+            QNetworkProxy::setApplicationProxy(mProxy);
+    }
+    CHostProcessSettings(const CHostProcessSettings &) = delete;
+    CHostProcessSettings &operator=(const CHostProcessSettings &) = delete;
+
+private:
+    const QNetworkProxy mProxy;
+    const bool mSystemProxy;
+};
+
+// The host's texts that become part of the names of the files in the data
+// folder (product code, first release part, locale): none may lead out of
+// it or hide a line break. Reports the first that could on standard error.
+bool fileNamePartsAreSafe(const CHostAttributes &host) {
+    const struct {
+        const QString &text;
+        const char *what;
+    } parts[] = {{host.mProductCode, "product code"},
+                 {host.mProductCode.isEmpty() ? QString() : host.mRelPart1, "release part"},
+                 {host.mLocale, "locale"}};
+    for (const auto &part : parts) {
+        if (CWizardContext::isSafeFileNamePart(part.text))
+            continue;
+        std::fprintf(stderr,
+                     "wzreg: the host's %s cannot be part of a file name (it holds \"/\", "
+                     "\"\\\", \"..\" or a control character); the registration wizard did "
+                     "not run\n",
+                     part.what);
+        return false;
+    }
+    return true;
+}
+
 void reportMissingStartPage(const QString &nativePath) {
     // Replaced, not QString::arg: a path may hold "%1" or percent escapes.
     QString text = QObject::tr("File not found:%1", "IDS_FILENOTFOUND");
@@ -78,6 +126,9 @@ int resultCodeOfDialogResult(int dialogResult) {
 
 int RunAuthorizationWizard(const CHostAttributes *attributes) {
     const CHostAttributes &host = *attributes;
+    if (!fileNamePartsAreSafe(host))
+        return 1;
+    const CHostProcessSettings hostSettings;
 
     CPortalWnd *pW = new CPortalWnd;
     if (host.mParentPid > 0) {
@@ -158,9 +209,8 @@ int RunAuthorizationWizard(const CHostAttributes *attributes) {
 
     int dialogResult;
     if (CWizardContext::fileExists(startPath)) {
-        const QString url = QStringLiteral("file:///") +
-                            QDir::fromNativeSeparators(startPath + QStringLiteral("?p=") +
-                                                       record->getPageParameter());
+        const QString url =
+            CWizardContext::pageUrl(startPath, QStringLiteral("p=") + record->getPageParameter());
         // The start handler is not current yet: a before-navigate event
         // raised inside this call is routed without a handler.
         pW->mpBrowserWidget->navigate(url);

@@ -117,6 +117,17 @@ QString CWizardContext::getRegInfoFilePattern() const {
                                          QStringLiteral(".html"));
 }
 
+bool CWizardContext::isSafeFileNamePart(const QString &text) {
+    if (text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')) ||
+        text.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 QString CWizardContext::getTextCodecName() {
     return QStringLiteral("UTF-16");
 }

@@ -73,6 +73,9 @@ public:
     QString getRegInfoFileName() const;
     QString getRegEmailFileName() const;
     QString getRegInfoFilePattern() const;
+    // Whether a text may be joined into such a name: no "/", "\", ".." and
+    // no control character.
+    static bool isSafeFileNamePart(const QString &text);
     static QString getTextCodecName();
     static void insertAfter(QString &text, const QString &marker, const QString &insertion);
 
@@ -85,6 +88,10 @@ public:
     static bool fileExists(const QString &path);
     static bool isSpecialPage(const QString &pageName);
     static QString percentEncode(const QString &text);
+    // The URL text of a page file with its query ("p=..." or "page=..."):
+    // the path is made absolute and encoded as a file URL, so that "#", "%",
+    // "?", blanks and other letters in a folder name stay part of the path.
+    static QString pageUrl(const QString &path, const QString &query);
     // Navigates the window's browser to the page of the resource folder; a
     // missing page file is reported in a critical box and not navigated to.
     // The navigation can reach the window's routing before this returns.

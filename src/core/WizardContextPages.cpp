@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace {
 const QString kSafeCharacters = QStringLiteral(
@@ -45,10 +46,19 @@ QString CWizardContext::percentEncode(const QString &text) {
     return out;
 }
 
+QString CWizardContext::pageUrl(const QString &path, const QString &query) {
+    // The query is appended, not given to fromLocalFile, which would take its
+    // "?" for part of the file name. Its own escapes stay as they are written;
+    // only what a URL cannot hold (other letters, "#", blanks) is escaped.
+    const QUrl file =
+        QUrl::fromLocalFile(QDir().absoluteFilePath(QDir::fromNativeSeparators(path)));
+    return file.toString(QUrl::FullyEncoded) + QLatin1Char('?') +
+           QString::fromLatin1(QUrl::toPercentEncoding(query, "!$&'()*+,;=:@/?%"));
+}
+
 static void navigateOrReport(const QString &pageName, const QString &path, const QString &query,
                              CPortalWnd *window) {
     const QString nativePath = QDir::toNativeSeparators(path);
-    const QString nativeQuery = QDir::toNativeSeparators(query);
     if (!CWizardContext::fileExists(nativePath) && !CWizardContext::isSpecialPage(pageName)) {
         QMessageBox::critical(window, QObject::tr("Morvane Pellomar", "IDS_AUTHWIZ"),
                               QObject::tr("File not found:", "IDS_FILENOTFOUND") + nativePath,
@@ -56,7 +66,7 @@ static void navigateOrReport(const QString &pageName, const QString &path, const
         return;
     }
     if (window && window->mpBrowserWidget)
-        window->mpBrowserWidget->navigate(QStringLiteral("file:///") + nativePath + nativeQuery);
+        window->mpBrowserWidget->navigate(CWizardContext::pageUrl(nativePath, query));
 }
 
 void CWizardContext::loadPageTarget(const QString &pageName, CPortalWnd *window,
@@ -68,14 +78,15 @@ void CWizardContext::loadPageTarget(const QString &pageName, CPortalWnd *window,
     if (PageNames::same(pageName, PageNames::ConnectLivePage)) {
         // This page lives in the temporary folder; its parameter names the pages' folder.
         path = mTempFolder + pageName;
-        query = QStringLiteral("?p=") +
-                percentEncode(QDir::toNativeSeparators(getResourcePath(PageNames::WebDepot)));
+        query = QStringLiteral("p=") +
+                percentEncode(QDir::toNativeSeparators(
+                    QDir().absoluteFilePath(getResourcePath(PageNames::WebDepot))));
     } else if (placeHolder && isSpecialPage(pageName)) {
         path = getResourcePath(PageNames::WebDepot) + PageNames::PlaceHolderPage;
-        query = QStringLiteral("?page=") + pageName;
+        query = QStringLiteral("page=") + pageName;
     } else {
         path = getResourcePath(PageNames::WebDepot) + pageName;
-        query = QStringLiteral("?p=") +
+        query = QStringLiteral("p=") +
                 (mpInternalData ? mpInternalData->getPageParameter() : QString());
     }
     if (placeHolder && mpInternalData)

@@ -10,6 +10,7 @@
 #include "pages/UserInfoPage.h"
 #include "platform/SystemBrowser.h"
 
+#include <QDir>
 #include <QObject>
 #include <QUrl>
 
@@ -90,9 +91,11 @@ void CContactMorvanePage::processBeforeNavigate(QString url, bool &cancel) {
     if (same(page, PrintRequestFormPage)) {
         cancel = true;
         // The page written when this page loaded. Encoded as a file URL, so a
-        // folder name holding "#" or "?" still names that file.
-        wzOpenInSystemBrowser(QUrl::fromLocalFile(mpCPortalWnd->mpInternalData->getDataFolder() +
-                                                  mpCPortalWnd->mpContext->getRegInfoFileName()));
+        // folder name holding "#" or "?" still names that file, and made
+        // absolute: the host may name its data folder relative to its own.
+        wzOpenInSystemBrowser(QUrl::fromLocalFile(
+            QDir().absoluteFilePath(mpCPortalWnd->mpInternalData->getDataFolder() +
+                                    mpCPortalWnd->mpContext->getRegInfoFileName())));
         return;
     }
     if (same(page, ConfirmPage))

@@ -95,7 +95,7 @@ public:
     QString dataFolder() const { return root.filePath(QStringLiteral("data/")); }
     // The URL the loaders give a page of the resource folder.
     QString page(const QString &name) const {
-        return QStringLiteral("file:///") + QDir::toNativeSeparators(webdepot()) + name +
+        return QStringLiteral("file://") + QDir::toNativeSeparators(webdepot()) + name +
                QStringLiteral("?p=P");
     }
     QString scriptPath() const {

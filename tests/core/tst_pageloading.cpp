@@ -94,23 +94,23 @@ private slots:
         QTest::addColumn<QString>("url"); // {W} Webdepot folder, {T} temporary folder
         const QString p = "?p=%2ftmp%2fWZ.x%2f";
         QTest::newRow("page") << false << "WZConfirm.html"
-                              << "file:///{W}WZConfirm.html" + p;
+                              << "file://{W}WZConfirm.html" + p;
         QTest::newRow("page, place-holder loader") << true << "WZConfirm.html"
-                                                   << "file:///{W}WZConfirm.html" + p;
+                                                   << "file://{W}WZConfirm.html" + p;
         QTest::newRow("reserved page without a file") << false << "WZQuit.html"
-                                                      << "file:///{W}WZQuit.html" + p;
+                                                      << "file://{W}WZQuit.html" + p;
         QTest::newRow("reserved page through the place-holder, as passed")
             << true << "wzquit.html"
-            << "file:///{W}WZPlaceHolder.html?page=wzquit.html";
+            << "file://{W}WZPlaceHolder.html?page=wzquit.html";
         QTest::newRow("failure through the place-holder")
             << true << "WZFailure.html"
-            << "file:///{W}WZPlaceHolder.html?page=WZFailure.html";
+            << "file://{W}WZPlaceHolder.html?page=WZFailure.html";
         QTest::newRow("live connection page from the temporary folder")
             << false << "WZConnectLive.html"
-            << "file:///{T}WZConnectLive.html?p={E}";
+            << "file://{T}WZConnectLive.html?p={E}";
         QTest::newRow("live connection page, other case, place-holder loader")
             << true << "wzconnectlive.html"
-            << "file:///{T}wzconnectlive.html?p={E}";
+            << "file://{T}wzconnectlive.html?p={E}";
         QTest::newRow("empty name") << false << ""
                                     << "";
         QTest::newRow("empty name, place-holder loader") << true << ""
@@ -136,6 +136,58 @@ private slots:
         QCOMPARE(mBrowser->navigations, url.isEmpty() ? QStringList() : QStringList{url});
         QVERIFY(boxes.seen.isEmpty());
         QFile::remove(temp + "wzconnectlive.html");
+    }
+
+    // A folder's name is path, not URL syntax: "#" would start a fragment,
+    // "%41" read as "A", "?" start the query; a relative folder is taken
+    // from the working folder, and the live connection page is told the
+    // pages' folder as an absolute path.
+    void folderNeedsEncoding_data() {
+        QTest::addColumn<QString>("folder"); // below the test's root
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<QString>("urlFolder");
+        QTest::addColumn<QString>("liveParameter");
+        QTest::newRow("hash") << "res#1" << false << "res%231"
+                              << "res%231";
+        QTest::newRow("percent escape") << "res%41" << false << "res%2541"
+                                        << "res%2541";
+        QTest::newRow("question mark") << "res?x=1" << false << "res%3Fx=1"
+                                       << "res%3fx%3d1";
+        QTest::newRow("blank") << "my res" << false << "my%20res"
+                               << "my%20res";
+        QTest::newRow("letters beyond ASCII")
+            << QString::fromUtf8("Müller 日本") << false << "M%C3%BCller%20%E6%97%A5%E6%9C%AC"
+            << "M%fcller%20%E6%97%A5%E6%9C%AC";
+        QTest::newRow("relative") << "rel" << true << "rel"
+                                  << "rel";
+    }
+    void folderNeedsEncoding() {
+        QFETCH(QString, folder);
+        QFETCH(bool, relative);
+        const QString languageFolder = mRoot.filePath(folder + "/en-US");
+        QVERIFY(QDir().mkpath(languageFolder + "/Webdepot"));
+        touch(languageFolder + "/Webdepot/WZConfirm.html");
+        CWizardContext *context = mWindow->mpContext;
+        const QString temp = context->getTempFolder();
+        touch(temp + "WZConnectLive.html");
+        const QString oldCurrent = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(mRoot.path()));
+        context->setResourceFolder(relative ? folder + "/en-US" : languageFolder);
+        context->loadPage("WZConfirm.html", mWindow);
+        context->loadPage("WZConnectLive.html", mWindow);
+        QVERIFY(QDir::setCurrent(oldCurrent));
+
+        // The root is a plain ASCII path: only the folder's part is escaped.
+        QFETCH(QString, urlFolder);
+        QFETCH(QString, liveParameter);
+        const QString root = mRoot.path() + "/";
+        const QStringList expected{
+            "file://" + root + urlFolder + "/en-US/Webdepot/WZConfirm.html?p=%2ftmp%2fWZ.x%2f",
+            "file://" + temp + "WZConnectLive.html?p=" + CWizardContext::percentEncode(root) +
+                liveParameter + "%2fen-US%2fWebdepot%2f"};
+        QCOMPARE(mBrowser->navigations, expected);
+        QCOMPARE(QUrl(mBrowser->navigations.value(0)).toLocalFile(),
+                 languageFolder + "/Webdepot/WZConfirm.html");
     }
 
     void missingPage_data() {

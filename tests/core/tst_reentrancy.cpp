@@ -34,7 +34,7 @@ class TestReentrancy : public QObject {
         }
         QString webdepot() const { return root.filePath("en-US/Webdepot/"); }
         QString page(const QString &name) const {
-            return "file:///" + QDir::toNativeSeparators(webdepot()) + name + "?p=P";
+            return "file://" + QDir::toNativeSeparators(webdepot()) + name + "?p=P";
         }
         RecordingHandler *makeCurrent(const QString &name) {
             auto *handler = new RecordingHandler(name, &log);

@@ -2,6 +2,7 @@
 
 #include "HandlerClass.h"
 #include "MessageBoxAnswerer.h"
+#include "RunnerFixture.h"
 #include "ScopedUmask.h"
 #include "WizardDriver.h"
 #include "api/HostAttributes.h"
@@ -21,21 +22,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Copies a fixture folder (recursively) to target.
-bool copyTree(const QString &from, const QString &to) {
-    if (!QDir().mkpath(to))
-        return false;
-    const QDir source(from);
-    for (const QFileInfo &entry :
-         source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + "/" + entry.fileName();
-        if (entry.isDir() ? !copyTree(entry.filePath(), target)
-                          : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 // What the test saw of the window while it was open.
 struct Seen {
@@ -128,13 +114,7 @@ class TestRunner : public QObject {
             settings.setValue(it.key(), it.value());
     }
     static CHostAttributes host(const QString &resources, const QString &data = QString()) {
-        CHostAttributes a;
-        a.reset();
-        a.mResourceLocation = resources;
-        a.mRegDataPath = data;
-        a.mVoluntary = true;
-        a.mReqType = 1;
-        return a;
+        return runnerHost(resources, data);
     }
     static int runHost(const CHostAttributes &a) { return RunAuthorizationWizard(&a); }
     // Runs the wizard; the driver looks at the window once its first page
@@ -223,7 +203,7 @@ private slots:
         QCOMPARE(s.pageParameter,
                  CWizardContext::percentEncode(QDir::toNativeSeparators(s.tempFolder)));
         QCOMPARE(s.url,
-                 "file:///" + s.resourceFolder + "/Webdepot/WZRegVol.html?p=" + s.pageParameter);
+                 "file://" + s.resourceFolder + "/Webdepot/WZRegVol.html?p=" + s.pageParameter);
         QVERIFY(!s.frontTimer);
         QVERIFY(s.iconSet);
         // Both translations were in force during the run, and are gone after it.

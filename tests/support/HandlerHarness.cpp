@@ -93,7 +93,7 @@ void HandlerHarness::installHandler(CPageHandler *handler) {
 }
 
 QString HandlerHarness::localUrl(const QString &pageName) const {
-    return QStringLiteral("file:///") +
+    return QStringLiteral("file://") +
            QDir::toNativeSeparators(context()->getResourcePath(PageNames::WebDepot) + pageName) +
            QStringLiteral("?p=") + data()->getPageParameter();
 }

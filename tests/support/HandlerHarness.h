@@ -47,7 +47,8 @@ public:
     }
     void installHandler(CPageHandler *handler);
 
-    // A "file:///" URL of a page in the resource folder, as the loader makes it.
+    // A "file://" URL of a page in the resource folder (an absolute path of
+    // plain letters), as the loader makes it.
     QString localUrl(const QString &pageName) const;
     // Page names of the navigations so far, in order.
     QStringList navigatedPages() const;

@@ -154,12 +154,12 @@ QString CPageSetRun::webdepot() const {
 }
 
 QString CPageSetRun::pageUrl(const QString &page) const {
-    return QStringLiteral("file:///") + QDir::toNativeSeparators(webdepot() + page) +
+    return QStringLiteral("file://") + QDir::toNativeSeparators(webdepot() + page) +
            QStringLiteral("?p=") + mData.getPageParameter();
 }
 
 QString CPageSetRun::placeHolderUrl(const QString &reservedPage) const {
-    return QStringLiteral("file:///") +
+    return QStringLiteral("file://") +
            QDir::toNativeSeparators(webdepot() + QStringLiteral("WZPlaceHolder.html")) +
            QStringLiteral("?page=") + reservedPage;
 }

@@ -45,7 +45,7 @@ public:
 
     QString tempFolder() const { return mContext->getTempFolder(); }
     QString webdepot() const;
-    // "file:///" + native path + "?p=" + the record's page parameter.
+    // "file://" + absolute native path + "?p=" + the record's page parameter.
     QString pageUrl(const QString &page) const;
     // The place-holder page showing a reserved page.
     QString placeHolderUrl(const QString &reservedPage) const;

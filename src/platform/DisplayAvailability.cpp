@@ -1,0 +1,90 @@
+#include "platform/DisplayAvailability.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+std::string environment(const char *name) {
+    const char *value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// Through libxcb, as Qt's xcb plugin connects: display name, screen and
+// authority file are read the same way. Loaded here only for the check; a
+// system without it has no xcb platform either.
+bool connectX11(const std::string &display) {
+    void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb)
+        return false;
+    using Connect = void *(*)(const char *, int *);
+    using HasError = int (*)(void *);
+    using Disconnect = void (*)(void *);
+    const auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+    bool opened = false;
+    if (connect && hasError && disconnect) {
+        // A failed connection is an error object that still wants freeing.
+        void *connection = connect(display.c_str(), nullptr);
+        opened = connection && hasError(connection) == 0;
+        if (connection)
+            disconnect(connection);
+    }
+    dlclose(xcb);
+    return opened;
+}
+
+bool connectWayland(const std::string &path) {
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool accepted = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    close(fd);
+    return accepted;
+}
+
+WZDisplayConnector gX11 = connectX11;
+WZDisplayConnector gWayland = connectWayland;
+
+// Where a Wayland client looks: WAYLAND_DISPLAY as a path when absolute,
+// else a name in XDG_RUNTIME_DIR, "wayland-0" when unset.
+std::string waylandSocketPath() {
+    std::string name = environment("WAYLAND_DISPLAY");
+    if (name.empty())
+        name = "wayland-0";
+    if (name[0] == '/')
+        return name;
+    const std::string runtime = environment("XDG_RUNTIME_DIR");
+    return runtime.empty() ? std::string() : runtime + "/" + name;
+}
+
+} // namespace
+
+bool wzGuiPlatformAvailable() {
+    if (!environment("QT_QPA_PLATFORM").empty())
+        return true;
+    const std::string display = environment("DISPLAY");
+    if (!display.empty() && gX11(display))
+        return true;
+    return environment("XDG_SESSION_TYPE") == "wayland" && gWayland(waylandSocketPath());
+}
+
+void wzSetDisplayConnectors(WZDisplayConnector x11, WZDisplayConnector wayland) {
+    gX11 = x11 ? std::move(x11) : WZDisplayConnector(connectX11);
+    gWayland = wayland ? std::move(wayland) : WZDisplayConnector(connectWayland);
+}
+
+void wzResetDisplayConnectors() {
+    wzSetDisplayConnectors(nullptr, nullptr);
+}
