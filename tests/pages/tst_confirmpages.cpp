@@ -35,6 +35,7 @@ private slots:
     void contactNavigation();
     void printRequestOpensThePageWrittenOnLoad();
     void printRequestInAFolderWithUrlCharacters();
+    void printRequestInARelativeDataFolder();
     void withoutDesktopServicesXdgOpenOpensThem_data();
     void withoutDesktopServicesXdgOpenOpensThem();
 };
@@ -271,6 +272,26 @@ void TestConfirmPages::printRequestInAFolderWithUrlCharacters() {
     const QString opened = h.systemBrowser.urls.first().toLocalFile();
     QCOMPARE(opened, h.data()->getDataFolder() + QStringLiteral("PM5en_USRegInfo.html"));
     QVERIFY(QFile::exists(opened));
+}
+
+// A host may name its data folder relative to its working folder; the
+// system browser, started elsewhere, is given the absolute file.
+void TestConfirmPages::printRequestInARelativeDataFolder() {
+    HandlerHarness h;
+    QVERIFY(QDir().mkpath(h.dataFolder.filePath("rel")));
+    const QString oldCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(h.dataFolder.path()));
+    h.data()->setDataFolder(QStringLiteral("rel/"));
+    auto *page = h.install<CContactMorvanePage>();
+    page->processDocComplete(h.localUrl(PageNames::ContactPage));
+    bool cancel = false;
+    page->processBeforeNavigate(h.localUrl(PageNames::PrintRequestFormPage), cancel);
+    QDir::setCurrent(oldCurrent);
+
+    QCOMPARE(h.systemBrowser.urls.size(), 1);
+    QCOMPARE(h.systemBrowser.urls.first().toString(QUrl::FullyEncoded),
+             "file://" + h.dataFolder.path() + "/rel/PM5en_USRegInfo.html");
+    QVERIFY(QFile::exists(h.systemBrowser.urls.first().toLocalFile()));
 }
 
 void TestConfirmPages::withoutDesktopServicesXdgOpenOpensThem_data() {
