@@ -55,7 +55,9 @@ void installTranslation(QTranslator &translator, const CWizardContext &context,
 
 // What the run sets for the whole process for its own use goes back as the
 // host had it: proxy discovery installs the run's proxy application-wide
-// and turns Qt's lookup of the system's proxy off.
+// and turns Qt's lookup of the system's proxy off. (Qt cannot hand out an
+// application's proxy factory; one the host installed is lost to the run's
+// proxy.)
 class CHostProcessSettings {
 public:
     CHostProcessSettings()
