@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -16,27 +16,12 @@ std::string environment(const char *name) {
 }
 
 // Through libxcb, as Qt's xcb plugin connects: display name, screen and
-// authority file are read the same way. Loaded here only for the check; a
-// system without it has no xcb platform either.
+// authority file are read the same way.
 bool connectX11(const std::string &display) {
-    void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!xcb)
-        return false;
-    using Connect = void *(*)(const char *, int *);
-    using HasError = int (*)(void *);
-    using Disconnect = void (*)(void *);
-    const auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
-    const auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
-    bool opened = false;
-    if (connect && hasError && disconnect) {
-        // A failed connection is an error object that still wants freeing.
-        void *connection = connect(display.c_str(), nullptr);
-        opened = connection && hasError(connection) == 0;
-        if (connection)
-            disconnect(connection);
-    }
-    dlclose(xcb);
+    // A failed connection is an error object that still wants freeing.
+    xcb_connection_t *connection = xcb_connect(display.c_str(), nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
     return opened;
 }
 

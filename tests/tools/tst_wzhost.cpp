@@ -6,7 +6,68 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace {
+
+// The WM_CLASS of the first mapped top-level window of the display, once it
+// has one: instance and class name, each ended by a null.
+QByteArray mappedWindowClass(xcb_connection_t *connection, xcb_window_t *window) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_tree_reply_t *tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    QByteArray found;
+    if (!tree)
+        return found;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && found.isEmpty(); ++i) {
+        xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+        const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!mapped)
+            continue;
+        xcb_get_property_reply_t *property =
+            xcb_get_property_reply(connection,
+                                   xcb_get_property(connection, 0, children[i], XCB_ATOM_WM_CLASS,
+                                                    XCB_ATOM_STRING, 0, 256),
+                                   nullptr);
+        if (property && xcb_get_property_value_length(property) > 0) {
+            found = QByteArray(static_cast<const char *>(xcb_get_property_value(property)),
+                               xcb_get_property_value_length(property));
+            *window = children[i];
+        }
+        std::free(property);
+    }
+    std::free(tree);
+    return found;
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name) {
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+}
+
+// Asks a window to close, as a window manager's close button does.
+void requestClose(xcb_connection_t *connection, xcb_window_t window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(connection, "WM_PROTOCOLS");
+    event.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
+}
+
 const char Usage[] = "usage: wzhost [--lib PATH] [--resources DIR] [--data DIR] [--locale ll_CC]\n"
                      "              [--product NAME] [--code CODE] [--release R1]\n";
 } // namespace
@@ -82,6 +143,57 @@ private slots:
                             "WAYLAND_DISPLAY name none that opens, and QT_QPA_PLATFORM is not "
                             "set); the registration wizard did not run\n"));
         QCOMPARE(host.readAllStandardOutput(), QByteArray("wzhost: registration result 1\n"));
+    }
+
+    // On a display that opens the wizard runs, and its window carries the
+    // host's program name for the window manager to name and group it by.
+    void displayThatOpens() {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty())
+            QSKIP("Xvfb is not installed (scripts/setup installs it)");
+        QProcess server;
+        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x700x24"});
+        QVERIFY(server.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 10000);
+        const QByteArray display = ":" + server.readLine().trimmed();
+        xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+        QCOMPARE(xcb_connection_has_error(connection), 0);
+
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.insert("DISPLAY", QString::fromLatin1(display));
+        environment.insert("HOME", home.path());
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        host.start(QStringLiteral(WZ_HOST_FILE),
+                   {"--lib", WZ_QUIET_LIBRARY_PATH, "--resources",
+                    WZ_TEST_FIXTURES_DIR "/runner/stay/en-US", "--data", home.path()});
+        // A window without a WM_CLASS is never found: the host is ended then.
+        xcb_window_t window = XCB_WINDOW_NONE;
+        QByteArray windowClass;
+        QElapsedTimer waited;
+        waited.start();
+        while ((windowClass = mappedWindowClass(connection, &window)).isEmpty() &&
+               waited.elapsed() < 20000 && host.state() != QProcess::NotRunning)
+            QTest::qWait(50);
+        if (!windowClass.isEmpty())
+            requestClose(connection, window);
+        const bool ended = host.waitForFinished(windowClass.isEmpty() ? 0 : 20000);
+        if (!ended) {
+            host.kill();
+            host.waitForFinished();
+        }
+        xcb_disconnect(connection);
+        server.terminate();
+        server.waitForFinished(5000);
+
+        QCOMPARE(windowClass, QByteArray("wzhost\0wzhost\0", 14));
+        QVERIFY(ended);
+        QCOMPARE(host.exitCode(), 0);
+        // Closed by its window's close request: cancelled or closed.
+        QCOMPARE(host.readAllStandardOutput(), QByteArray("wzhost: registration result 3\n"));
     }
 };
 
