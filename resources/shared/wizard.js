@@ -423,6 +423,7 @@ var WZ = (function () {
             // The host may leave out the question about news by e-mail.
             news: value('optionalmq') !== 'y',
             error: value('wzerrnum') !== '' && value('wzerrnum') !== '0',
+            connection: value('wzconnecterror') === 'y',
             message: value('errormsg') !== '',
             survey: /^https?:\/\//i.test(value('surveyurl'))
         };

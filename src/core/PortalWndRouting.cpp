@@ -63,7 +63,7 @@ void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
     }
     if (same(name, QuitPage)) {
         bCancel = true;
-        const int errorNum = mpInternalData->getErrorNum();
+        const quint32 errorNum = mpInternalData->getErrorNum();
         done(errorNum == 10 ? QuitWithError10 : errorNum == 12 ? Failed : Finished);
         return;
     }
@@ -142,8 +142,7 @@ void CPortalWnd::OnBrowserNavigateError(QString url, int Status, bool &bCancel) 
         return;
     }
     if (mpContext->testConnectivity()) {
-        mpInternalData->setErrorNum(Status);
-        mpInternalData->setSubError(QString());
+        mpInternalData->setOwnErrorNum(quint32(Status), true);
         mpContext->loadPage(PageNames::ProcessingErrorPage, this);
         if (mpCurrentPage)
             installHandler(new CWZProcessingErrorPage);

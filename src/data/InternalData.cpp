@@ -75,6 +75,7 @@ void CInternalData::reset() {
     surveyurl.clear();
     backtype = 0;
     errorNum = 0;
+    connectionFault = false;
     emailcheck = false;
     betamode = false;
     emailstatus = 0;
@@ -187,6 +188,13 @@ void CInternalData::setPageTypeFromText(const QString &text) {
             return;
         }
     }
+}
+
+void CInternalData::setOwnErrorNum(quint32 v, bool connection) {
+    errorNum = v;
+    connectionFault = connection;
+    suberror.clear();
+    errorMsg.clear();
 }
 
 void CInternalData::setTimeOutSeconds(const QString &seconds) {

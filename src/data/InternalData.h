@@ -146,8 +146,17 @@ public:
     QString getSurveyUrl() const { return surveyurl; }
     void setSurveyUrl(const QString &v) { keepIfEmpty(surveyurl, v); }
     int getBackType() const { return backtype; }
-    int getErrorNum() const { return errorNum; }
-    void setErrorNum(int v) { errorNum = v; }
+    quint32 getErrorNum() const { return errorNum; }
+    // The service's own error number (or the data file's).
+    void setErrorNum(quint32 v) {
+        errorNum = v;
+        connectionFault = false;
+    }
+    // A number the wizard gives itself: the service's sub-code and message
+    // belong to an earlier answer and go with it. connection tells a failed
+    // connection from an answer of the service that could not be used.
+    void setOwnErrorNum(quint32 v, bool connection);
+    bool isConnectionFault() const { return connectionFault; }
     bool getEmailCheck() const { return emailcheck; }
     bool getBetaMode() const { return betamode; }
     void setBetaMode(bool v) { betamode = v; }
@@ -252,7 +261,8 @@ private:
     QString surveytext;
     QString surveyurl;
     int backtype = 0;
-    int errorNum = 0;
+    quint32 errorNum = 0;
+    bool connectionFault = false;
     bool emailcheck = false;
     bool betamode = false;
     int emailstatus = 0;

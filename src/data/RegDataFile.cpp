@@ -298,9 +298,13 @@ void CInternalData::loadOverrideSettings(const QString &group) {
     if (readOverride(*settings, "TimeOut", text))
         setTimeOutSeconds(text);
     if (readOverride(*settings, "errorNum", text)) {
+        // Unsigned, or a negative number as written by a signed reader: the
+        // same 32 bits.
         bool ok = false;
-        const int number = text.toInt(&ok, 10);
-        errorNum = ok ? number : 0;
+        quint32 number = text.toUInt(&ok, 10);
+        if (!ok)
+            number = quint32(text.toInt(&ok, 10));
+        setErrorNum(ok ? number : 0);
     }
     if (readOverride(*settings, "errorMsg", text))
         setErrorMsg(text);

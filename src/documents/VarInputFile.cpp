@@ -10,17 +10,14 @@ QString flagText(bool flag) {
     return flag ? QStringLiteral("y") : QStringLiteral("n");
 }
 
-// The service's 0x800xxxxx result codes read best in hexadecimal; every
-// other number is shown in decimal.
-QString errorNumberText(int errorNum, const QString &subError) {
-    const quint32 bits = static_cast<quint32>(errorNum);
-    const int base = (bits >> 20) == 0x800 ? 16 : 10;
-    if (!subError.isEmpty())
-        return QString::number(bits, base) + QLatin1Char('.') +
-               CWizardContext::escapeScriptValue(subError);
-    if (base == 16)
-        return QString::number(bits, 16);
-    return QString::number(errorNum);
+// The 0x800xxxxx result codes read best in hexadecimal; every other number
+// is shown in decimal, unsigned like the number itself.
+QString errorNumberText(quint32 errorNum, const QString &subError) {
+    const int base = (errorNum >> 20) == 0x800 ? 16 : 10;
+    const QString number = QString::number(errorNum, base);
+    if (subError.isEmpty())
+        return number;
+    return number + QLatin1Char('.') + CWizardContext::escapeScriptValue(subError);
 }
 
 // A path placed in a script string must come out as the native path itself,
@@ -136,6 +133,9 @@ int CWizardContext::createVarInputFile() {
     w.escaped("surveytext", data->getSurveyText());
     w.escaped("surveyurl", data->getSurveyUrl());
     w.number("rebrandStatus", data->getRebrandStatus());
+    // The processing-error page heads a failed connection otherwise than an
+    // error of the service.
+    w.flag("wzconnecterror", data->isConnectionFault());
 
     return document.finish() ? 0 : 1;
 }

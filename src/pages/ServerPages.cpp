@@ -28,14 +28,29 @@ constexpr unsigned int FailedWithoutNumber = 15;
 bool isJapan(const CInternalData *data) {
     return data->getCountry() == QLatin1String("JP");
 }
+
+// The service's error number: decimal digits that fit 32 bits unsigned,
+// blanks around them allowed. A sign, letters or a larger number is no
+// number the wizard can hold.
+bool readErrorNumber(const QString &text, unsigned int &number) {
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return false;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    bool ok = false;
+    number = digits.toUInt(&ok, 10);
+    return ok;
+}
 } // namespace
 
 unsigned int CDynamicPage::readServerForm(IContentController *controller) {
     CInternalData *data = mpCPortalWnd->mpInternalData;
     unsigned int errorNumber = NoAnswer;
     if (!controller) {
-        data->setErrorNum(int(NoAnswer));
-        data->setSubError(QString());
+        data->setOwnErrorNum(NoAnswer, false);
         return NoAnswer;
     }
     if (data->getDebugEreg())
@@ -46,6 +61,7 @@ unsigned int CDynamicPage::readServerForm(IContentController *controller) {
     };
     QString error;
     QString subError;
+    QString message;
     if (controller->hasElement(ReplyForm)) {
         const QString dynamic = field(ReplyForm, "dynamic");
         const bool finalPage = mpCPortalWnd->mpContext->isNoDynamic() ||
@@ -57,7 +73,7 @@ unsigned int CDynamicPage::readServerForm(IContentController *controller) {
         } else {
             error = field(ReplyForm, "error");
             subError = field(ReplyForm, "suberror");
-            data->setErrorMsg(field(ReplyForm, "errormsg"));
+            message = field(ReplyForm, "errormsg");
             data->setPageType(FinalAnswer);
             data->setAssetId(field(ReplyForm, "assetid"));
             data->setUserId(field(ReplyForm, "userid"));
@@ -86,12 +102,22 @@ unsigned int CDynamicPage::readServerForm(IContentController *controller) {
     }
 
     const int pageType = data->getPageType();
-    if (!error.isEmpty())
-        errorNumber = error.toUInt(); // not a number: 0
-    else if (pageType == Failure || pageType == Timeout)
+    bool servicesNumber = false;
+    if (!error.isEmpty()) {
+        servicesNumber = readErrorNumber(error, errorNumber);
+        if (!servicesNumber)
+            errorNumber = NoAnswer;
+    } else if (pageType == Failure || pageType == Timeout) {
         errorNumber = FailedWithoutNumber;
+    }
 
-    data->setErrorNum(int(errorNumber));
+    // Our own numbers drop what the service said about an earlier error;
+    // what this reply says stays.
+    if (servicesNumber || errorNumber == 0)
+        data->setErrorNum(errorNumber);
+    else
+        data->setOwnErrorNum(errorNumber, false);
+    data->setErrorMsg(message);
     if (!subError.isEmpty())
         data->setSubError(subError);
     return errorNumber;

@@ -251,6 +251,7 @@ private slots:
             f.makeCurrent("A");
         f.record()->setErrorNum(7);
         f.record()->setSubError("sub");
+        f.record()->setErrorMsg("The serial number you entered is not valid.");
         f.window->StartTimeoutMonitor();
         QSignalSpy finishedSpy(f.window, &QDialog::finished);
         const int readsBefore = f.interfaceReads;
@@ -265,8 +266,13 @@ private slots:
         QCOMPARE(finishedSpy.isEmpty() ? -1 : finishedSpy.first().first().toInt(), finished);
         QCOMPARE(f.interfaceReads > readsBefore, probed);
         const bool processingError = loaded == "WZProcessingError.html";
-        QCOMPARE(f.record()->getErrorNum(), processingError ? 404 : 7);
+        QCOMPARE(f.record()->getErrorNum(), processingError ? 404u : 7u);
         QCOMPARE(f.record()->getSubError(), processingError ? QString() : QStringLiteral("sub"));
+        // The service's message went with its number.
+        QCOMPARE(f.record()->getErrorMsg(),
+                 processingError ? QString()
+                                 : QStringLiteral("The serial number you entered is not valid."));
+        QCOMPARE(f.record()->isConnectionFault(), processingError);
         QVERIFY(!f.window->mQTimer.isActive());
     }
 

@@ -301,17 +301,19 @@ void TestRegDataFile::emailCheck() {
 
 void TestRegDataFile::errorNumber_data() {
     QTest::addColumn<QString>("text"); // null: key missing
-    QTest::addColumn<int>("errorNum");
-    QTest::newRow("12") << "12" << 12;
-    QTest::newRow("negative") << "-8" << -8;
-    QTest::newRow("letters") << "twelve" << 0;
-    QTest::newRow("empty keeps") << "" << 5;
-    QTest::newRow("missing keeps") << QString() << 5;
+    QTest::addColumn<quint32>("errorNum");
+    QTest::newRow("12") << "12" << 12u;
+    QTest::newRow("4294967295") << "4294967295" << 4294967295u;
+    QTest::newRow("negative, as a signed reader wrote it") << "-8" << 4294967288u;
+    QTest::newRow("letters") << "twelve" << 0u;
+    QTest::newRow("too large") << "4294967296" << 0u;
+    QTest::newRow("empty keeps") << "" << 5u;
+    QTest::newRow("missing keeps") << QString() << 5u;
 }
 
 void TestRegDataFile::errorNumber() {
     QFETCH(QString, text);
-    QFETCH(int, errorNum);
+    QFETCH(quint32, errorNum);
     Run run(folder());
     writeUserData(run.filePath(), {{"fname", "x"}});
     if (!text.isNull())

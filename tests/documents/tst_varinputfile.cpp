@@ -74,7 +74,7 @@ void fillJapaneseCompany(Run &run) {
     run.data.setEmail("taro@example.jp");
     run.data.setAppUsage("00,01");
     run.data.setAppUsageLong("Design");
-    run.data.setErrorNum(int(0x800C0005u));
+    run.data.setErrorNum(0x800C0005u);
     run.data.setSubError("2");
     run.data.setErrorMsg("Line one\r\nline two");
     run.data.setCustId("C-77");
@@ -112,7 +112,7 @@ private slots:
         run.context->setReqType(5);
         run.data.setCustomerType("i");
         run.data.setCountry("US");
-        run.data.setErrorNum(-8);
+        run.data.setErrorNum(4294967288u);
         run.data.setSubError("1");
         run.data.setBetaMode(true);
         QCOMPARE(run.context->createVarInputFile(), 0);
@@ -186,13 +186,15 @@ private slots:
         QTest::newRow("0x800 family with sub-code") << 0x800C0005u << "2"
                                                     << "800c0005.2";
         QTest::newRow("0x801 family is decimal") << 0x801C0005u << ""
-                                                 << "-2145648635";
+                                                 << "2149318661";
         QTest::newRow("0x801 family with sub-code") << 0x801C0005u << "7"
                                                     << "2149318661.7";
-        QTest::newRow("-8") << quint32(-8) << ""
-                            << "-8";
-        QTest::newRow("-8 with sub-code") << quint32(-8) << "1"
-                                          << "4294967288.1";
+        QTest::newRow("3000000000 unsigned") << 3000000000u << ""
+                                             << "3000000000";
+        QTest::newRow("4294967295 unsigned") << 4294967295u << ""
+                                             << "4294967295";
+        QTest::newRow("4294967288 with sub-code") << 4294967288u << "1"
+                                                  << "4294967288.1";
         QTest::newRow("sub-code escaped") << 901u << "x\"y"
                                           << "901.x&#34;y";
     }
@@ -202,13 +204,40 @@ private slots:
         QFETCH(QString, text);
         goOffline();
         Run run;
-        run.data.setErrorNum(int(bits));
+        run.data.setErrorNum(bits);
         run.data.setSubError(subError);
         QCOMPARE(run.context->createVarInputFile(), 0);
         QJSEngine engine;
         QString error;
         QVERIFY2(evaluate(engine, scriptPath(run), &error), qPrintable(error));
         QCOMPARE(variable(engine, "wzerrnum"), text);
+    }
+
+    // Only a number the wizard set for a failed connection is one.
+    void connectionFault_data() {
+        QTest::addColumn<bool>("serviceNumberAfter");
+        QTest::addColumn<bool>("ownNumberAfter");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("failed connection") << false << false << "y";
+        QTest::newRow("then the service's number") << true << false << "n";
+        QTest::newRow("then no usable answer") << false << true << "n";
+    }
+    void connectionFault() {
+        QFETCH(bool, serviceNumberAfter);
+        QFETCH(bool, ownNumberAfter);
+        QFETCH(QString, flag);
+        goOffline();
+        Run run;
+        run.data.setOwnErrorNum(0x800C000Eu, true);
+        if (serviceNumberAfter)
+            run.data.setErrorNum(12);
+        if (ownNumberAfter)
+            run.data.setOwnErrorNum(901, false);
+        QCOMPARE(run.context->createVarInputFile(), 0);
+        QJSEngine engine;
+        QString error;
+        QVERIFY2(evaluate(engine, scriptPath(run), &error), qPrintable(error));
+        QCOMPARE(variable(engine, "wzconnecterror"), flag);
     }
 
     void japaneseLinesOnlyForExactlyJP_data() {
@@ -227,7 +256,7 @@ private slots:
         run.data.setCountry(country);
         QCOMPARE(run.context->createVarInputFile(), 0);
         const QStringList names = variableNames(scriptPath(run));
-        QCOMPARE(names.size(), present ? 49 : 47);
+        QCOMPARE(names.size(), present ? 50 : 48);
         const int backtype = names.indexOf("backtype");
         QCOMPARE(names.at(backtype + 1), present ? QString("custid") : QString("dept"));
         if (present)
@@ -244,7 +273,7 @@ private slots:
         const QString text = utf16Text(readBytes(scriptPath(run)));
         QVERIFY(text.contains("var fname=\"Ann\";\r\n"));
         QVERIFY(!text.contains("xxx"));
-        QVERIFY(text.endsWith("var rebrandStatus=\"0\";\r\n"));
+        QVERIFY(text.endsWith("var rebrandStatus=\"0\";\r\nvar wzconnecterror=\"n\";\r\n"));
     }
 
     void missingFolderGivesOne() {

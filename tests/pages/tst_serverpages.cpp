@@ -30,6 +30,8 @@ private slots:
     void reply_data();
     void reply();
     void noController();
+    void errorPageShows_data();
+    void errorPageShows();
     void finalPageKeepsWhatIsNotSent_data();
     void finalPageKeepsWhatIsNotSent();
     void customerRecordOnlyWhenSent_data();
@@ -72,10 +74,10 @@ void TestServerPages::reply_data() {
         << (dyn + QStringList{"eRegForm/pagetype=close"}) << false << 0 << 0u << 4 << "" << oldSub;
     QTest::newRow("dynamic FAILURE counts as 15")
         << (dyn + QStringList{"eRegForm/pagetype=Failure"}) << false << 2 << 15u << 5 << ""
-        << oldSub;
+        << "";
     QTest::newRow("dynamic TIMEOUT counts as 15")
         << (dyn + QStringList{"eRegForm/pagetype=TIMEOUT"}) << false << 2 << 15u << 6 << ""
-        << oldSub;
+        << "";
     QTest::newRow("dynamic RESEND")
         << (dyn + QStringList{"eRegForm/pagetype=RESEND"}) << false << 2 << 0u << 7 << "" << oldSub;
     QTest::newRow("dynamic empty page type keeps 0")
@@ -84,7 +86,7 @@ void TestServerPages::reply_data() {
         << (dyn + QStringList{"eRegForm/pagetype=ACTIVE"}) << false << 1 << 0u << 1 << "" << oldSub;
     QTest::newRow("dynamic unknown page type keeps FAILURE")
         << (dyn + QStringList{"eRegForm/pagetype=ACTIVE"}) << false << 5 << 15u << 5 << ""
-        << oldSub;
+        << "";
     QTest::newRow("dynamic error fields are not read")
         << (dyn +
             QStringList{"eRegForm/pagetype=PASSIVE", "eRegForm/error=44", "eRegForm/suberror=9"})
@@ -94,13 +96,13 @@ void TestServerPages::reply_data() {
         << "" << oldSub;
     QTest::newRow("final empty error is no answer")
         << QStringList{"eRegForm/dynamic=FALSE", "eRegForm/error="} << false << 0 << 901u << 1
-        << oldSession << oldSub;
+        << oldSession << "";
     QTest::newRow("final false in lower case, error 0")
         << QStringList{"eRegForm/dynamic=false", "eRegForm/error=0"} << false << 2 << 0u << 1
         << oldSession << oldSub;
-    QTest::newRow("final error x12 reads as 0")
-        << QStringList{"eRegForm/dynamic=FALSE", "eRegForm/error=x12"} << false << 0 << 0u << 1
-        << oldSession << oldSub;
+    QTest::newRow("final error x12 is no answer")
+        << QStringList{"eRegForm/dynamic=FALSE", "eRegForm/error=x12"} << false << 0 << 901u << 1
+        << oldSession << "";
     QTest::newRow("final service error with sub-code")
         << QStringList{"eRegForm/dynamic=FALSE", "eRegForm/error=12", "eRegForm/suberror=3"}
         << false << 2 << 12u << 1 << oldSession << "3";
@@ -111,20 +113,54 @@ void TestServerPages::reply_data() {
     QTest::newRow("no-dynamic flag reads a dynamic page as final")
         << (dyn + QStringList{"eRegForm/pagetype=PASSIVE", "eRegForm/error=7"}) << true << 0 << 7u
         << 1 << oldSession << oldSub;
-    QTest::newRow("no-dynamic flag, empty error") << QStringList{"eRegForm/pagetype=PASSIVE"}
-                                                  << true << 0 << 901u << 1 << oldSession << oldSub;
+    QTest::newRow("no-dynamic flag, empty error")
+        << QStringList{"eRegForm/pagetype=PASSIVE"} << true << 0 << 901u << 1 << oldSession << "";
     QTest::newRow("plain page at the start is no answer")
-        << QStringList{"body/other=1"} << false << 0 << 901u << 0 << oldSession << oldSub;
+        << QStringList{"body/other=1"} << false << 0 << 901u << 0 << oldSession << "";
     QTest::newRow("plain page after a final answer is no answer")
-        << QStringList{} << false << 1 << 901u << 1 << oldSession << oldSub;
+        << QStringList{} << false << 1 << 901u << 1 << oldSession << "";
     QTest::newRow("plain page in an exchange is a failure")
-        << QStringList{} << false << 2 << 15u << 5 << oldSession << oldSub;
+        << QStringList{} << false << 2 << 15u << 5 << oldSession << "";
     QTest::newRow("plain page after RESEND is a failure")
-        << QStringList{} << false << 7 << 15u << 5 << oldSession << oldSub;
+        << QStringList{} << false << 7 << 15u << 5 << oldSession << "";
     QTest::newRow("plain page with the service's error")
         << QStringList{"/error=33", "/suberror=4"} << false << 2 << 33u << 5 << oldSession << "4";
     QTest::newRow("plain page error at the start")
         << QStringList{"body/error=1012"} << false << 0 << 1012u << 0 << oldSession << oldSub;
+
+    // The number as the service wrote it: unsigned 32-bit decimal, or no answer.
+    const QStringList final = {QStringLiteral("eRegForm/dynamic=FALSE")};
+    const auto finalError = [&final](const char *error) {
+        return final + QStringList{QStringLiteral("eRegForm/error=") + QLatin1String(error)};
+    };
+    QTest::newRow("3000000000 is read unsigned")
+        << finalError("3000000000") << false << 0 << 3000000000u << 1 << oldSession << oldSub;
+    QTest::newRow("4294967295 is read unsigned")
+        << finalError("4294967295") << false << 0 << 4294967295u << 1 << oldSession << oldSub;
+    QTest::newRow("leading zeros")
+        << finalError("0012") << false << 0 << 12u << 1 << oldSession << oldSub;
+    QTest::newRow("blanks around the digits")
+        << finalError(" 12\t") << false << 0 << 12u << 1 << oldSession << oldSub;
+    QTest::newRow("4294967296 is no answer")
+        << finalError("4294967296") << false << 0 << 901u << 1 << oldSession << "";
+    QTest::newRow("99999999999 is no answer")
+        << finalError("99999999999") << false << 0 << 901u << 1 << oldSession << "";
+    QTest::newRow("-1 is no answer")
+        << finalError("-1") << false << 0 << 901u << 1 << oldSession << "";
+    QTest::newRow("+12 is no answer")
+        << finalError("+12") << false << 0 << 901u << 1 << oldSession << "";
+    QTest::newRow("1 2 is no answer")
+        << finalError("1 2") << false << 0 << 901u << 1 << oldSession << "";
+    QTest::newRow("12x is no answer")
+        << finalError("12x") << false << 0 << 901u << 1 << oldSession << "";
+    QTest::newRow("hexadecimal is no answer")
+        << finalError("0x1F") << false << 0 << 901u << 1 << oldSession << "";
+    QTest::newRow("a reply's own sub-code stays with no answer")
+        << (finalError("-1") + QStringList{"eRegForm/suberror=5"}) << false << 0 << 901u << 1
+        << oldSession << "5";
+    // Blanks alone are not empty: no number, also where an empty one means 15.
+    QTest::newRow("plain page in an exchange, blank error")
+        << QStringList{"/error= "} << false << 2 << 901u << 5 << oldSession << "";
 }
 
 void TestServerPages::reply() {
@@ -143,10 +179,10 @@ void TestServerPages::reply() {
     h.data()->setPageType(typeBefore);
     h.data()->setSessionID(QStringLiteral("S-OLD"));
     h.data()->setSubError(QStringLiteral("SUB-OLD"));
-    h.data()->setErrorNum(-1);
+    h.data()->setErrorNum(7);
 
     QCOMPARE(page->readServerForm(page->mpContentController), error);
-    QCOMPARE(h.data()->getErrorNum(), int(error));
+    QCOMPARE(h.data()->getErrorNum(), error);
     QCOMPARE(h.data()->getPageType(), typeAfter);
     QCOMPARE(h.data()->getSessionID(), session);
     QCOMPARE(h.data()->getSubError(), subError);
@@ -157,11 +193,75 @@ void TestServerPages::noController() {
     HandlerHarness h;
     auto *page = h.install<CDynamicPage>();
     h.data()->setSubError(QStringLiteral("3"));
+    h.data()->setErrorMsg(QStringLiteral("The serial number you entered is not valid."));
     h.data()->setPageType(2);
     QCOMPARE(page->readServerForm(nullptr), 901u);
-    QCOMPARE(h.data()->getErrorNum(), 901);
+    QCOMPARE(h.data()->getErrorNum(), 901u);
     QCOMPARE(h.data()->getSubError(), QString());
+    QCOMPARE(h.data()->getErrorMsg(), QString());
     QCOMPARE(h.data()->getPageType(), 2);
+}
+
+// What the next page is given: the number as the service wrote it, and the
+// service's message only where it belongs to that number.
+void TestServerPages::errorPageShows_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<int>("typeBefore");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("wzerrnum");
+    QTest::addColumn<QString>("errormsg");
+
+    const QString error = PageNames::ProcessingErrorPage;
+    const QString old = QStringLiteral("The serial number you entered is not valid.");
+    const QStringList final = {QStringLiteral("eRegForm/dynamic=FALSE")};
+    QTest::newRow("3000000000 shown unsigned")
+        << (final + QStringList{"eRegForm/error=3000000000"}) << 0 << error << "3000000000" << old;
+    QTest::newRow("4294967295 shown unsigned")
+        << (final + QStringList{"eRegForm/error=4294967295"}) << 0 << error << "4294967295" << old;
+    QTest::newRow("the service's number with its message")
+        << (final + QStringList{"eRegForm/error=12", "eRegForm/errormsg=Try later."}) << 0 << error
+        << "12"
+        << "Try later.";
+    QTest::newRow("a number too large drops the old message")
+        << (final + QStringList{"eRegForm/error=4294967296"}) << 0 << error << "901"
+        << "";
+    QTest::newRow("x12 drops the old message")
+        << (final + QStringList{"eRegForm/error=x12"}) << 0 << error << "901"
+        << "";
+    QTest::newRow("no number keeps the reply's own message")
+        << (final + QStringList{"eRegForm/errormsg=Try later."}) << 0 << error << "901"
+        << "Try later.";
+    QTest::newRow("plain page drops the old message") << QStringList{} << 0 << error << "901"
+                                                      << "";
+    QTest::newRow("failure in an exchange drops the old message")
+        << QStringList{"eRegForm/pagetype=FAILURE"} << 2 << QString(PageNames::TimeoutPage) << "15"
+        << "";
+    QTest::newRow("a passive page keeps it")
+        << QStringList{"eRegForm/pagetype=PASSIVE"} << 0 << QString() << "0" << old;
+}
+
+void TestServerPages::errorPageShows() {
+    QFETCH(QStringList, fields);
+    QFETCH(int, typeBefore);
+    QFETCH(QString, loaded);
+    QFETCH(QString, wzerrnum);
+    QFETCH(QString, errormsg);
+
+    HandlerHarness h;
+    auto *page = h.install<CDynamicPage>();
+    fill(*h.page, fields);
+    // A failed connection before this reply, and a message the service gave earlier.
+    h.data()->setOwnErrorNum(0x800C0004u, true);
+    h.data()->setErrorMsg(QStringLiteral("The serial number you entered is not valid."));
+    h.data()->setPageType(typeBefore);
+
+    page->processDocComplete(Next);
+
+    QCOMPARE(h.navigatedPages(), loaded.isEmpty() ? QStringList() : QStringList{loaded});
+    QCOMPARE(h.scriptValue(QStringLiteral("wzerrnum")), wzerrnum);
+    QCOMPARE(h.scriptValue(QStringLiteral("errormsg")), errormsg);
+    // Whatever the service answered, the connection worked.
+    QCOMPARE(h.scriptValue(QStringLiteral("wzconnecterror")), QStringLiteral("n"));
 }
 
 void TestServerPages::finalPageKeepsWhatIsNotSent_data() {
@@ -176,6 +276,7 @@ void TestServerPages::finalPageKeepsWhatIsNotSent() {
     auto *page = h.install<CDynamicPage>();
     const QStringList keys = {"errormsg", "assetid", "userid", "surveytext", "surveyurl"};
     h.page->values.insert(QStringLiteral("eRegForm/dynamic"), QStringLiteral("FALSE"));
+    h.page->values.insert(QStringLiteral("eRegForm/error"), QStringLiteral("12"));
     for (const QString &key : keys)
         h.page->values.insert(QStringLiteral("eRegForm/") + key,
                               sent ? QLatin1String("new ") + key : QString());

@@ -159,7 +159,7 @@ void TestServerReplies::reply() {
     QVERIFY(show(html));
     std::unique_ptr<IContentController> controller(mBrowser->createContentController());
     QCOMPARE(handler->readServerForm(controller.get()), error);
-    QCOMPARE(data->getErrorNum(), int(error));
+    QCOMPARE(data->getErrorNum(), error);
     QCOMPARE(data->getPageType(), typeAfter);
     for (const QString &entry : expected) {
         const int equals = entry.indexOf(QLatin1Char('='));

@@ -71,6 +71,7 @@ QList<Shot> shots() {
         {"WZProcessingError.html", PageScenario::ProcessingError, true, "", 0},
         {"WZProcessingError.html", PageScenario::ProcessingError, true, "-connecting", 0,
          kConnecting},
+        {"WZProcessingError.html", PageScenario::ConnectionError, true, "-connection", 0},
         {"WZTimeout.html", us, true, "", 0},
         {"WZTimeout.html", us, true, "-connecting", 0, kConnecting},
         {"WZPlaceHolder.html", us, false, "", 0},

@@ -387,16 +387,47 @@ private slots:
         QCOMPARE(browser().text("#mail-recipient"), recipient);
     }
 
-    void processingErrorShowsTheServiceMessage() {
-        for (const QString &language : CPageSetRun::languageFolders()) {
-            CPageSetRun run(language, PageScenario::ProcessingError);
-            WZ_VERIFY_LOADED(browser(), run, "WZProcessingError.html");
-            QCOMPARE(browser().text("[data-value=wzerrnum]"), QStringLiteral("800c0005.2"));
+    // A failed connection is headed as one, and the service's message of an
+    // earlier error is not shown beside its number.
+    void processingErrorTellsTheFault_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<PageScenario>("scenario");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("message");
+        const auto service = PageScenario::ProcessingError;
+        const auto connection = PageScenario::ConnectionError;
+        QTest::newRow("en-US service")
+            << "en-US" << service << "The registration service reported a problem."
+            << "800c0005.2" << true;
+        QTest::newRow("en-US connection")
+            << "en-US" << connection << "The connection to the registration service failed."
+            << "800c000e" << false;
+        QTest::newRow("de-DE service")
+            << "de-DE" << service << "Der Registrierungsdienst hat ein Problem gemeldet."
+            << "800c0005.2" << true;
+        QTest::newRow("de-DE connection")
+            << "de-DE" << connection
+            << "Die Verbindung zum Registrierungsdienst ist fehlgeschlagen."
+            << "800c000e" << false;
+    }
+    void processingErrorTellsTheFault() {
+        QFETCH(QString, language);
+        QFETCH(PageScenario, scenario);
+        QFETCH(QString, heading);
+        QFETCH(QString, number);
+        QFETCH(bool, message);
+        CPageSetRun run(language, scenario);
+        WZ_VERIFY_LOADED(browser(), run, "WZProcessingError.html");
+        QCOMPARE(browser().js("document.querySelectorAll('.notice strong').length").toInt(), 1);
+        QCOMPARE(browser().text(".notice strong"), heading);
+        QCOMPARE(browser().text("[data-value=wzerrnum]"), number);
+        QCOMPARE(browser().exists("[data-value=errormsg]"), message);
+        if (message)
             QCOMPARE(browser().text("[data-value=errormsg]"),
                      QStringLiteral("The service is closed for maintenance.\r\n"
                                     "Please try again after 10:00 <UTC> & \"later\"."));
-            QVERIFY(!browser().exists(".notice utc"));
-        }
+        QVERIFY(!browser().exists(".notice utc"));
     }
 
     void placeHolderShowsTheReservedPage_data() {

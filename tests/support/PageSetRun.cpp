@@ -114,13 +114,15 @@ void CPageSetRun::fill(PageScenario scenario) {
     d.setAppUsage(QStringLiteral("03"));
     d.setAppUsageLong(german ? QStringLiteral("Medien und Design")
                              : QStringLiteral("Media and design"));
-    if (scenario == PageScenario::ProcessingError) {
+    if (scenario == PageScenario::ProcessingError || scenario == PageScenario::ConnectionError) {
         d.setPageType(1);
-        d.setErrorNum(int(0x800C0005u));
+        d.setErrorNum(0x800C0005u);
         d.setSubError(QStringLiteral("2"));
         d.setErrorMsg(QStringLiteral("The service is closed for maintenance.\r\n"
                                      "Please try again after 10:00 <UTC> & \"later\"."));
     }
+    if (scenario == PageScenario::ConnectionError)
+        d.setOwnErrorNum(0x800C000Eu, true); // a refused certificate
 }
 
 void CPageSetRun::setOnline(bool online) {
@@ -236,6 +238,8 @@ QString CPageSetRun::scenarioName(PageScenario scenario) {
         return QStringLiteral("jp-business");
     case PageScenario::ProcessingError:
         return QStringLiteral("processing-error");
+    case PageScenario::ConnectionError:
+        return QStringLiteral("connection-error");
     }
     return QString();
 }

@@ -22,7 +22,9 @@
 
 class IContentController;
 
-enum class PageScenario { UsIndividual, JapaneseBusiness, ProcessingError };
+// ProcessingError: an error of the service with its message; ConnectionError:
+// a failed connection after it.
+enum class PageScenario { UsIndividual, JapaneseBusiness, ProcessingError, ConnectionError };
 Q_DECLARE_METATYPE(PageScenario)
 
 class CPageSetRun {
