@@ -177,6 +177,8 @@ private slots:
                        QStringList({"WZRegVol.html", startPageName() + " (failed)",
                                     "WZProcessingError.html"}));
             WZ_COMPARE(d, d.shownText(".code"), QString("800c000e"));
+            WZ_COMPARE(d, d.shownText(".notice strong"),
+                       QString("The connection to the registration service failed."));
             host.window()->close();
             WZ_VERIFY(d, host.waitForEnd());
         });

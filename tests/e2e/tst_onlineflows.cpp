@@ -143,6 +143,8 @@ private slots:
             WZ_DRIVE(d, d.waitForPage("WZProcessingError.html"));
             WZ_VERIFY(d, d.shownText(".code") == "4711.3");
             WZ_VERIFY(d, d.shownText(".message") == "The serial number is not valid.");
+            WZ_COMPARE(d, d.shownText(".notice strong"),
+                       QString("The registration service reported a problem."));
             if (!offline) {
                 d.step("close the window");
                 host.window()->close();
@@ -188,6 +190,8 @@ private slots:
             d.step("processing error");
             WZ_DRIVE(d, d.waitForPage("WZProcessingError.html"));
             WZ_COMPARE(d, d.shownText(".code"), errorText);
+            WZ_COMPARE(d, d.shownText(".notice strong"),
+                       QString("The connection to the registration service failed."));
             d.step("retry");
             WZ_VERIFY(d, service.resumeListening());
             WZ_DRIVE(d, d.clickMatching("button[data-action=online]"));
@@ -201,6 +205,36 @@ private slots:
 
     // The data file's time-out of 2 seconds while the service stays silent:
     // the time-out page, and its retry reaches the service and succeeds.
+    // "Try again" after the service's error fails on the way: the page shows
+    // the new number as a failed connection, without the old message.
+    void serviceErrorThenTheConnectionFails() {
+        WZ_REQUIRE_ONLINE();
+        ServiceRun r;
+        FakeRegService &service = r.service;
+        service.setScenario(
+            {FakeRegStep::serviceError("4711", "3", "The serial number is not valid."),
+             FakeRegStep::refuse()});
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        r.run([&] {
+            WZ_DRIVE(d, pressOnline(d));
+            d.step("service error");
+            WZ_DRIVE(d, d.waitForPage("WZProcessingError.html"));
+            WZ_COMPARE(d, d.shownText(".message"), QString("The serial number is not valid."));
+            d.step("retry fails");
+            WZ_DRIVE(d, d.clickMatching("button[data-action=online]"));
+            WZ_DRIVE(d, d.waitForPage("WZProcessingError.html"));
+            WZ_COMPARE(d, d.shownText(".code"), QString("800c0008"));
+            WZ_COMPARE(d, d.shownText(".notice strong"),
+                       QString("The connection to the registration service failed."));
+            WZ_VERIFY(d, d.shownText(".message").isNull());
+            host.window()->close();
+            WZ_VERIFY(d, host.waitForEnd());
+        });
+        WZ_RUN_ENDED_WITH(r, 1);
+        QCOMPARE(service.faults(), QStringList());
+    }
+
     void timeOutThenRetry() {
         WZ_REQUIRE_ONLINE();
         ServiceRun r;
