@@ -94,10 +94,13 @@ struct ServerWindow {
     // the start page's post.
     void open(const QByteArray &page) {
         server.setResponse(kServicePath, 200, page);
+        openAt(server.url(QString::fromLatin1(kServicePath)));
+    }
+    void openAt(const QString &url) {
         auto *handler = new CDynamicPage;
         handler->mpCPortalWnd = window;
         window->mpCurrentPage = handler;
-        window->mpBrowserWidget->navigate(server.url(QString::fromLatin1(kServicePath)));
+        window->mpBrowserWidget->navigate(url);
     }
     QString pageName() const { return getPageName(window->mCurrentUrl); }
 
@@ -105,6 +108,29 @@ struct ServerWindow {
     QTemporaryDir dataFolder;
     CLoopbackHttpServer server;
     CPortalWnd *window = nullptr;
+};
+
+// Sends the head of a page and then nothing, holding the connection: the
+// page is on its way for as long as the test lasts.
+struct StallingServer {
+    explicit StallingServer(const QByteArray &head) {
+        listening = server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this, head] {
+            // A child of the server: it goes with it.
+            QTcpSocket *socket = server.nextPendingConnection();
+            ++connections;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                          QByteArray::number(head.size() + 100000) + "\r\n\r\n" + head);
+        });
+    }
+    QString url() const {
+        return QStringLiteral("http://127.0.0.1:") + QString::number(server.serverPort()) +
+               QString::fromLatin1(kServicePath);
+    }
+
+    QTcpServer server;
+    bool listening = false;
+    int connections = 0;
 };
 
 } // namespace
@@ -174,8 +200,10 @@ void TestHostileServerPages::endsOnTheRightPage() {
 void TestHostileServerPages::closesWhileTheServiceIsBusy_data() {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<bool>("loops");
+    // Held on its way by the server: however fast the machine, it has not
+    // loaded when the window closes.
     QTest::newRow("huge page still loading")
-        << finalPage(QByteArray(), filler(kHugeBytes)) << false;
+        << finalPage(QByteArray(), filler(kHugeBytes / 4)) << false;
     // A page that asks to stay on the service's pages and posts itself: the
     // wizard stays, as the page asks, until the customer closes it.
     QTest::newRow("page that posts itself for ever")
@@ -192,7 +220,12 @@ void TestHostileServerPages::closesWhileTheServiceIsBusy() {
     QFETCH(QByteArray, page);
     QFETCH(bool, loops);
     ServerWindow w(2);
-    w.open(page);
+    StallingServer stalling(page);
+    QVERIFY(stalling.listening);
+    if (loops)
+        w.open(page);
+    else
+        w.openAt(stalling.url());
     if (loops) {
         // Posting on and on, longer than the connect time-out: each page
         // loads, so the time-out never comes, and the wizard stays there.
@@ -201,9 +234,9 @@ void TestHostileServerPages::closesWhileTheServiceIsBusy() {
         QCOMPARE(classOf(w.window->mpCurrentPage), classOf<CDynamicPage>());
         QCOMPARE(w.window->mpInternalData->getPageType(), 2);
     } else {
-        QTest::qWait(100);
         // Still on its way: the window closes in the middle of the load.
-        QVERIFY(w.server.requestCount(kServicePath) >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(stalling.connections >= 1, 10000);
+        QTest::qWait(100);
         QCOMPARE(classOf(w.window->mpCurrentPage), classOf<CDynamicPage>());
     }
     w.window->close();
@@ -213,28 +246,15 @@ void TestHostileServerPages::closesWhileTheServiceIsBusy() {
 }
 
 void TestHostileServerPages::connectTimeOutOfAPageThatNeverEnds() {
-    // Sends the start of a page and then nothing, holding the connection.
-    QTcpServer stalling;
-    QVERIFY(stalling.listen(QHostAddress::LocalHost));
-    QList<QTcpSocket *> held;
-    connect(&stalling, &QTcpServer::newConnection, this, [&] {
-        QTcpSocket *socket = stalling.nextPendingConnection();
-        held << socket;
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n"
-                      "<html><body><form name=\"eRegForm\">");
-    });
+    StallingServer stalling("<html><body><form name=\"eRegForm\">");
+    QVERIFY(stalling.listening);
     ServerWindow w(2);
-    auto *handler = new CDynamicPage;
-    handler->mpCPortalWnd = w.window;
-    w.window->mpCurrentPage = handler;
     QElapsedTimer timer;
     timer.start();
-    w.window->mpBrowserWidget->navigate(QStringLiteral("http://127.0.0.1:") +
-                                        QString::number(stalling.serverPort()) + kServicePath);
+    w.openAt(stalling.url());
     QTRY_COMPARE_WITH_TIMEOUT(w.pageName(), PageNames::TimeoutPage, 20000);
     QVERIFY2(timer.elapsed() >= 1900, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(classOf(w.window->mpCurrentPage), classOf<CWZTimeoutPage>());
-    qDeleteAll(held);
 }
 
 // QtWebKit 5.212 gives no way to stop a page's script: the JavaScript
