@@ -93,3 +93,7 @@ void CWinBrowserWidget::resizeBrowser(int width, int height) {
 void CWinBrowserWidget::confirmWindowByTitle(const QString &title) {
     wzConfirmWindowByTitle(title);
 }
+
+void CWinBrowserWidget::setNetworkProxy(const QNetworkProxy &proxy) {
+    mpBrowserControl->setNetworkProxy(proxy);
+}

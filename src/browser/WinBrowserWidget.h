@@ -25,6 +25,7 @@ public:
                  const QString &attachmentPath) override;
     void resizeBrowser(int width, int height) override;
     void confirmWindowByTitle(const QString &title) override;
+    void setNetworkProxy(const QNetworkProxy &proxy) override;
 
     // The control's "Document" property; null when nothing is loaded.
     CHtmlDocument getDocument() const;

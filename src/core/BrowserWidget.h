@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class CPortalWnd;
+class QNetworkProxy;
 class IContentController;
 
 // The browser as the wizard core sees it: a widget that shows pages, reports
@@ -33,6 +34,8 @@ public:
     // Presses the affirmative button of the prompt window with exactly this
     // title; the base does nothing.
     virtual void confirmWindowByTitle(const QString &title) { Q_UNUSED(title); }
+    // The proxy the browser's own requests go through; the base does nothing.
+    virtual void setNetworkProxy(const QNetworkProxy &proxy) { Q_UNUSED(proxy); }
 
 signals:
     void sigDocumentComplete(QString url);

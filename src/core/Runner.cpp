@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
-#include <QNetworkProxy>
 #include <QTranslator>
 
 #include <cstdio>
@@ -52,31 +51,6 @@ void installTranslation(QTranslator &translator, const CWizardContext &context,
     if (CWizardContext::fileExists(path) && translator.load(path))
         QCoreApplication::installTranslator(&translator);
 }
-
-// What the run sets for the whole process for its own use goes back as the
-// host had it: proxy discovery installs the run's proxy application-wide
-// and turns Qt's lookup of the system's proxy off. (Qt cannot hand out an
-// application's proxy factory; one the host installed is lost to the run's
-// proxy.)
-class CHostProcessSettings {
-public:
-    CHostProcessSettings()
-        : mProxy(QNetworkProxy::applicationProxy()),
-          mSystemProxy(QNetworkProxyFactory::usesSystemConfiguration()) {}
-    ~CHostProcessSettings() {
-        // Either undoes the other: the system's lookup drops the application proxy.
-        if (mSystemProxy)
-            QNetworkProxyFactory::setUseSystemConfiguration(true);
-        else
-            QNetworkProxy::setApplicationProxy(mProxy);
-    }
-    CHostProcessSettings(const CHostProcessSettings &) = delete;
-    CHostProcessSettings &operator=(const CHostProcessSettings &) = delete;
-
-private:
-    const QNetworkProxy mProxy;
-    const bool mSystemProxy;
-};
 
 // The host's texts that become part of the names of the files in the data
 // folder (product code, first release part, locale): none may lead out of
@@ -130,7 +104,6 @@ int RunAuthorizationWizard(const CHostAttributes *attributes) {
     const CHostAttributes &host = *attributes;
     if (!fileNamePartsAreSafe(host))
         return 1;
-    const CHostProcessSettings hostSettings;
 
     CPortalWnd *pW = new CPortalWnd;
     if (host.mParentPid > 0) {
@@ -174,6 +147,9 @@ int RunAuthorizationWizard(const CHostAttributes *attributes) {
     context->detectProxy();
 
     pW->SetBrowserWidget(createBrowserWidget(pW));
+    // The proxy is the run's own: the host's application proxy, its factory
+    // and its other connections stay as they are.
+    pW->mpBrowserWidget->setNetworkProxy(context->getProxy());
 
     record->initDataFilePath();
     record->setPageParameter(

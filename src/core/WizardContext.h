@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QNetworkProxy>
 #include <QString>
 #include <QTime>
 
@@ -120,6 +121,9 @@ public:
     bool retestConnectivity();
     int getProxyMode() const { return mProxyMode; }
     QString getProxyHost() const { return mProxyHost; }
+    // The proxy the run found, NoProxy when none; the run's own, never
+    // installed for the process.
+    QNetworkProxy getProxy() const { return mProxy; }
     int getConnectivity() const { return mConnectivity; }
     bool isLastTestFailed() const { return mLastTestFailed != 0; }
     bool isProxyAuthenticated() const { return mProxyAuthenticated; }
@@ -185,6 +189,7 @@ private:
     int mConnectivity = -1;
     int mLastTestFailed = 0;
     QString mProxyHost;
+    QNetworkProxy mProxy{QNetworkProxy::NoProxy};
     int mProxyMode = -1;
     bool mProxyAuthenticated = false;
     QTime mLastFailureTime;

@@ -1,6 +1,7 @@
 #include "core/WizardContext.h"
 
 #include "net/ProbeEnvironment.h"
+#include "net/RunProxyFactory.h"
 #include "net/WZProxyInfo.h"
 #include "platform/SecureRequest.h"
 
@@ -61,7 +62,7 @@ bool CWizardContext::probeConnectivity(bool mayAnswerFromCache) {
         mLastTestFailed = 0;
         return true;
     }
-    const quint16 port = mProxyMode != 0 ? QNetworkProxy::applicationProxy().port() : 80;
+    const quint16 port = mProxyMode != 0 ? mProxy.port() : 80;
 
     // Reading the interfaces takes a netlink socket and most of a tenth of a
     // millisecond, and the page-configuration script asks on every
@@ -101,12 +102,13 @@ bool CWizardContext::probeConnectivity(bool mayAnswerFromCache) {
     QObject::connect(&socket, &QAbstractSocket::errorOccurred, &waitDialog, &QDialog::reject);
     info.setParentWidget(&waitDialog);
 
-    if (mProxyHost.isNull())
-        socket.connectToHost(WZProbeEnvironment::directHost(), WZProbeEnvironment::directPort(),
-                             QIODevice::ReadWrite);
-    else
-        socket.connectToHost(WZProbeEnvironment::tunnelHost(mProxyHost), port,
-                             QIODevice::ReadWrite);
+    // Always the run's own proxy, NoProxy included: a socket without one
+    // would follow the host's application proxy or factory.
+    const QString target = mProxyHost.isNull() ? WZProbeEnvironment::directHost()
+                                               : WZProbeEnvironment::tunnelHost(mProxyHost);
+    socket.setProxy(WZRunProxyFactory::proxyFor(mProxy, target));
+    socket.connectToHost(target, mProxyHost.isNull() ? WZProbeEnvironment::directPort() : port,
+                         QIODevice::ReadWrite);
 
     // A socket that already ended inside connectToHost has sent its signal
     // before the dialog runs; running it then would wait for nobody.

@@ -82,14 +82,13 @@ void CWizardContext::detectProxy() {
         }
     }
 
-    // Qt's own lookup of the system's proxy stays off in every mode: with it,
-    // "no proxy" would still follow http_proxy or the desktop's settings.
-    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    // Kept for the wizard's own connections only: the host's application
+    // proxy, its factory and Qt's lookup of the system's proxy stay as the
+    // host has them.
     if (!host.isEmpty()) {
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, host, static_cast<quint16>(port)));
+        mProxy = QNetworkProxy(QNetworkProxy::HttpProxy, host, static_cast<quint16>(port));
         mProxyHost = host;
     } else {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        mProxy = QNetworkProxy(QNetworkProxy::NoProxy);
     }
 }

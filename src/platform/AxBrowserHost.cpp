@@ -103,6 +103,11 @@ CAxBrowserHost::~CAxBrowserHost() {
     QWebSettings::clearMemoryCaches();
 }
 
+void CAxBrowserHost::setNetworkProxy(const QNetworkProxy &proxy) {
+    if (mPage)
+        mPage->setNetworkProxy(proxy);
+}
+
 bool CAxBrowserHost::setControl(const QString &classId) {
     if (mView || classId.compare(QLatin1String(kWebBrowserClassId), Qt::CaseInsensitive) != 0)
         return false;

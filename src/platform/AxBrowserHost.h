@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class QNetworkProxy;
 class QWebFrame;
 class QWebView;
 class CWzWebPage;
@@ -46,6 +47,8 @@ public:
     // browser's.
     bool setControl(const QString &classId);
     bool isNull() const { return mView == nullptr; }
+    // The proxy of the control's requests; nothing without a control.
+    void setNetworkProxy(const QNetworkProxy &proxy);
 
     // "Navigate(const QString&)" and "Refresh()"; an invalid result for
     // anything else or without a control.

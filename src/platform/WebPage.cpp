@@ -1,6 +1,7 @@
 #include "platform/WebPage.h"
 
 #include "net/ProxyCredentials.h"
+#include "net/RunProxyFactory.h"
 #include "net/WZProxyInfo.h"
 #include "platform/HtmlPageState.h"
 
@@ -161,6 +162,12 @@ CWzWebPage::~CWzWebPage() {
     const auto replies = networkAccessManager()->findChildren<QNetworkReply *>();
     for (QNetworkReply *reply : replies)
         disconnect(reply, nullptr, this, nullptr);
+}
+
+void CWzWebPage::setNetworkProxy(const QNetworkProxy &proxy) {
+    // A factory, not QNetworkAccessManager::setProxy: that one would send
+    // requests to this machine itself through the proxy as well.
+    networkAccessManager()->setProxyFactory(new WZRunProxyFactory(proxy));
 }
 
 void CWzWebPage::setNavigateText(const QString &text) {

@@ -47,6 +47,9 @@ public:
     // The text the next loads of this URL are reported with, so that the
     // caller sees its own spelling of the address.
     void setNavigateText(const QString &text);
+    // The proxy of the page's own requests; until set, Qt's application
+    // proxy or factory.
+    void setNetworkProxy(const QNetworkProxy &proxy);
     QString urlText(const QUrl &url) const;
 
     // Called by the script bridge for a click on a "javascript:" link whose

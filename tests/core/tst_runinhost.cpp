@@ -14,7 +14,10 @@
 #include "pages/StartPages.h"
 #include "platform/InternetSettings.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QWebPage>
+#include <QWebView>
 
 class TestRunInHost : public QObject {
     Q_OBJECT
@@ -176,46 +179,91 @@ private slots:
     }
 
     // The run uses its own proxy while it runs and leaves the host's
-    // application as it was.
+    // application as it was, a proxy factory of the host's included: Qt
+    // cannot hand one back, so the run must never replace it.
     void hostsProxySettingsStay_data() {
-        QTest::addColumn<bool>("systemConfiguration");
+        QTest::addColumn<QString>("hostSetting");
         QTest::addColumn<bool>("wizardFindsProxy");
-        QTest::newRow("host proxy, wizard finds one") << false << true;
-        QTest::newRow("host proxy, wizard finds none") << false << false;
-        QTest::newRow("system configuration, wizard finds one") << true << true;
-        QTest::newRow("system configuration, wizard finds none") << true << false;
+        for (const char *setting : {"host proxy", "system configuration", "host factory"}) {
+            QTest::addRow("%s, wizard finds one", setting) << setting << true;
+            QTest::addRow("%s, wizard finds none", setting) << setting << false;
+        }
     }
     void hostsProxySettingsStay() {
-        QFETCH(bool, systemConfiguration);
+        QFETCH(QString, hostSetting);
         QFETCH(bool, wizardFindsProxy);
-        const QNetworkProxy hostProxy(QNetworkProxy::HttpProxy, "hostproxy.example", 3128);
-        if (systemConfiguration)
+        struct HostFactory : QNetworkProxyFactory {
+            int queries = 0;
+            bool *destroyed = nullptr;
+            ~HostFactory() override { *destroyed = true; }
+            QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &) override {
+                ++queries;
+                return {QNetworkProxy(QNetworkProxy::HttpProxy, "factoryproxy.example", 3129)};
+            }
+        };
+        bool factoryDestroyed = false;
+        HostFactory *factory = nullptr;
+        if (hostSetting == "system configuration") {
             QNetworkProxyFactory::setUseSystemConfiguration(true);
-        else
-            QNetworkProxy::setApplicationProxy(hostProxy);
+        } else if (hostSetting == "host factory") {
+            factory = new HostFactory;
+            factory->destroyed = &factoryDestroyed;
+            QNetworkProxyFactory::setApplicationProxyFactory(factory);
+        } else {
+            QNetworkProxy::setApplicationProxy(
+                QNetworkProxy(QNetworkProxy::HttpProxy, "hostproxy.example", 3128));
+        }
         if (wizardFindsProxy)
             WZInternetSettings::setTestValues(
                 {{"ProxyEnable", 1}, {"ProxyServer", "wizardproxy.test:8080"}});
         const QString appName = QCoreApplication::applicationName();
+        const QNetworkProxyQuery query(QUrl("http://registration.example/"));
+        const auto hostsAnswer = [&query] {
+            const QNetworkProxy p = QNetworkProxyFactory::proxyForQuery(query).value(0);
+            return QString("%1:%2").arg(p.hostName()).arg(p.port());
+        };
+        const QString hostsBefore = hostsAnswer();
+        const int queriesBefore = factory ? factory->queries : 0;
 
-        QString usedHost;
+        QString wizardsDuring = "<no factory>";
+        QString hostsDuring;
+        int queriesDuring = -1;
         WizardDriver driver;
         driver.onLoaded = [&](CPortalWnd *w) {
-            usedHost = QNetworkProxy::applicationProxy().hostName();
+            queriesDuring = factory ? factory->queries - queriesBefore : 0;
+            QNetworkProxyFactory *own =
+                w->findChild<QWebView *>()->page()->networkAccessManager()->proxyFactory();
+            if (own) {
+                const QNetworkProxy p = own->queryProxy(query).value(0);
+                wizardsDuring = QString("%1:%2").arg(p.hostName()).arg(p.port());
+            }
+            hostsDuring = hostsAnswer();
             w->done(1);
         };
         const CHostAttributes a =
             runnerHost(resourcesIn(newFolder("res"), "stay"), newFolder("data"));
         QCOMPARE(RunAuthorizationWizard(&a), 0);
         QVERIFY(driver.ran);
-        QCOMPARE(usedHost, wizardFindsProxy ? QString("wizardproxy.test") : QString());
+        QCOMPARE(wizardsDuring,
+                 wizardFindsProxy ? QString("wizardproxy.test:8080") : QString(":0"));
+        QCOMPARE(queriesDuring, 0);
+        QCOMPARE(hostsDuring, hostsBefore);
 
-        QCOMPARE(QNetworkProxyFactory::usesSystemConfiguration(), systemConfiguration);
-        if (!systemConfiguration) {
+        QCOMPARE(QNetworkProxyFactory::usesSystemConfiguration(),
+                 hostSetting == "system configuration");
+        QCOMPARE(hostsAnswer(), hostsBefore);
+        if (hostSetting == "host proxy") {
             const QNetworkProxy after = QNetworkProxy::applicationProxy();
             QCOMPARE(after.type(), QNetworkProxy::HttpProxy);
             QCOMPARE(after.hostName(), QString("hostproxy.example"));
             QCOMPARE(after.port(), quint16(3128));
+        }
+        if (factory) {
+            QCOMPARE(hostsBefore, QString("factoryproxy.example:3129"));
+            QVERIFY(!factoryDestroyed);
+            // Still the one installed: it goes when the host replaces it.
+            QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
+            QVERIFY(factoryDestroyed);
         }
         QCOMPARE(QCoreApplication::applicationName(), appName);
         QNetworkProxy::setApplicationProxy(QNetworkProxy::DefaultProxy);

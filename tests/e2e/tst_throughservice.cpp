@@ -159,7 +159,7 @@ private slots:
         run.context->detectProxy();
         QCOMPARE(run.context->getProxyMode(), 1);
         QCOMPARE(run.context->getProxyHost(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(QNetworkProxy::applicationProxy().port(), port);
+        QCOMPARE(run.context->getProxy().port(), port);
         QCOMPARE(run.context->testConnectivity(), online);
         QCOMPARE(service.connectTargets(),
                  tunnelHost.isEmpty() ? QStringList()
@@ -323,6 +323,9 @@ private slots:
 
         QWebView view;
         auto *page = new CWzWebPage(&view);
+        // The run's proxy is its own: the page is given it as the run does.
+        if (known == "probe")
+            page->setNetworkProxy(run.context->getProxy());
         view.setPage(page);
         view.show();
         QList<int> errors;

@@ -21,6 +21,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 const int UpRunning = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
 const WZInterfaceEntry Loopback{QStringLiteral("00:00:00:00:00:00"),
@@ -34,6 +38,43 @@ quint16 closedPort() {
     server.listen(QHostAddress::LocalHost, 0);
     return server.serverPort(); // closed again when server goes
 }
+
+// A port on 127.0.0.1 whose queue of connections is full: a further
+// connection attempt gets no answer and stays in its connecting state.
+class FullListenQueue {
+public:
+    FullListenQueue() {
+        mListener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(mListener, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
+            ::listen(mListener, 0) != 0 ||
+            ::getsockname(mListener, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            qFatal("cannot listen on loopback");
+        mPort = ntohs(address.sin_port);
+        // Never accepted: these fill the queue.
+        for (int &filler : mFillers) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr *>(&address), size);
+        }
+        QTest::qWait(50);
+    }
+    ~FullListenQueue() {
+        for (int filler : mFillers)
+            ::close(filler);
+        ::close(mListener);
+    }
+    FullListenQueue(const FullListenQueue &) = delete;
+    FullListenQueue &operator=(const FullListenQueue &) = delete;
+    quint16 port() const { return mPort; }
+
+private:
+    int mListener = -1;
+    int mFillers[3] = {-1, -1, -1};
+    quint16 mPort = 0;
+};
 
 QByteArray fixture(const char *name) {
     QFile file(QStringLiteral(WZ_TEST_FIXTURES_DIR "/net/") + QLatin1String(name));
@@ -392,10 +433,6 @@ private slots:
         QTest::addColumn<int>("credentialDialogs");
         QTest::addColumn<QTime>("failureTime");
         QTest::newRow("direct connection refused") << "refused" << 0 << QTime(10, 0, 5);
-        // Someone else's application proxy asks for credentials: without a
-        // proxy of our own that is no reason to be online.
-        QTest::newRow("no proxy of our own, credentials refused")
-            << "foreign-proxy" << 1 << QTime(10, 0, 0);
         QTest::newRow("fallback not sent") << "fallback" << 0 << QTime(10, 0, 5);
     }
     void failureTime() {
@@ -410,11 +447,6 @@ private slots:
             detectManualProxy(context, proxy.port());
         } else {
             detectWithoutProxy(context);
-            if (setup == QLatin1String("foreign-proxy")) {
-                QNetworkProxy::setApplicationProxy(QNetworkProxy(
-                    QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.port()));
-                WZProbeEnvironment::setDirectTarget(TunnelHost, 80);
-            }
         }
         WZProbeEnvironment::setClock([this] {
             const WZClockReading now = mNow;
@@ -432,21 +464,62 @@ private slots:
     }
 
     void closingTheWaitDialogIsAFailure() {
-        // Someone else's application proxy that never answers keeps the
-        // probe waiting; the user closes the dialog.
-        FakeHttpProxy silent(FakeHttpProxy::Mode::Silent);
+        // A host that never answers keeps the probe waiting; the user
+        // closes the dialog.
+        FullListenQueue unanswered;
         CWizardContext context;
         detectWithoutProxy(context);
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), silent.port()));
-        WZProbeEnvironment::setDirectTarget(TunnelHost, 80);
+        WZProbeEnvironment::setDirectTarget(QStringLiteral("127.0.0.1"), unanswered.port());
         DialogWatcher watcher;
         watcher.closeWaitDialog = true;
 
         QVERIFY(!context.testConnectivity());
         QCOMPARE(watcher.waitDialogs, 1);
+        QCOMPARE(watcher.stuck, 0);
         QVERIFY(context.isLastTestFailed());
-        QCOMPARE(silent.connectTargets(), QStringList{TunnelHost + QStringLiteral(":80")});
+        QCOMPARE(context.getConnectivity(), 0);
+    }
+
+    // The host's own proxy settings, changed after the run found its proxy,
+    // do not steer the probe: it goes through the run's proxy alone.
+    void probeKeepsToTheRunsProxy_data() {
+        QTest::addColumn<bool>("hostFactory");
+        QTest::newRow("host's application proxy") << false;
+        QTest::newRow("host's proxy factory") << true;
+    }
+    void probeKeepsToTheRunsProxy() {
+        QFETCH(bool, hostFactory);
+        FakeHttpProxy runs(FakeHttpProxy::Mode::Accept);
+        FakeHttpProxy hosts(FakeHttpProxy::Mode::Accept);
+        CWizardContext context;
+        detectManualProxy(context, runs.port());
+        const QNetworkProxy hostProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
+                                      hosts.port());
+        struct HostFactory : QNetworkProxyFactory {
+            QNetworkProxy proxy;
+            int *queries;
+            QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &) override {
+                ++*queries;
+                return {proxy};
+            }
+        };
+        int queries = 0;
+        if (hostFactory) {
+            auto *factory = new HostFactory;
+            factory->proxy = hostProxy;
+            factory->queries = &queries;
+            QNetworkProxyFactory::setApplicationProxyFactory(factory);
+        } else {
+            QNetworkProxy::setApplicationProxy(hostProxy);
+        }
+        DialogWatcher watcher;
+
+        QVERIFY(context.testConnectivity());
+        QCOMPARE(runs.connectTargets(),
+                 QStringList{TunnelHost + QLatin1Char(':') + QString::number(runs.port())});
+        QCOMPARE(hosts.connectionCount(), 0);
+        QCOMPARE(queries, 0);
+        QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
     }
 
     void autoConfiguredProxyNeedsNoProbe() {

@@ -8,6 +8,7 @@
 
 #include "BuildSettings.h"
 #include "core/WizardContext.h"
+#include "net/RunProxyFactory.h"
 #include "platform/InternetSettings.h"
 
 #include <QNetworkProxy>
@@ -29,17 +30,17 @@ class TestInternetSettings : public QObject {
         g_object_unref(settings);
     }
 
-    // Runs proxy discovery and compares what it found, and what a socket of
-    // the process would go through, with the expected proxy (none for an
-    // empty host). The environment's proxy variables stay set while it runs,
-    // so Qt's own lookup of the system's proxy would find them.
+    // Runs proxy discovery and compares what it found, and what the
+    // wizard's own connections are given, with the expected proxy (none for
+    // an empty host). The environment's proxy variables stay set while it
+    // runs, so Qt's own lookup of the system's proxy would find them.
     static void detectAndCompare(int mode, const QString &host, int port) {
         CWizardContext context;
         context.detectProxy();
         QCOMPARE(context.getProxyMode(), mode);
         QCOMPARE(context.getProxyHost(), host);
         const QNetworkProxyQuery query(QUrl(QString::fromUtf8(BuildSettings::MakerHomeUrl)));
-        const QNetworkProxy used = QNetworkProxyFactory::proxyForQuery(query).value(0);
+        const QNetworkProxy used = WZRunProxyFactory(context.getProxy()).queryProxy(query).value(0);
         QCOMPARE(used.type(), host.isEmpty() ? QNetworkProxy::NoProxy : QNetworkProxy::HttpProxy);
         QCOMPARE(used.hostName(), host);
         QCOMPARE(int(used.port()), host.isEmpty() ? 0 : port);

@@ -4,6 +4,7 @@
 
 #include "BuildSettings.h"
 #include "core/WizardContext.h"
+#include "net/RunProxyFactory.h"
 #include "platform/InternetSettings.h"
 #include "platform/WinHttpProxy.h"
 
@@ -156,21 +157,22 @@ private slots:
         QCOMPARE(context.getProxyMode(), mode);
         QCOMPARE(context.getProxyHost(), host);
         QCOMPARE(context.getProxyHost().isNull(), host.isNull());
-        const QNetworkProxy installed = QNetworkProxy::applicationProxy();
-        if (host.isNull()) {
-            QCOMPARE(installed.type(), QNetworkProxy::NoProxy);
-        } else {
-            QCOMPARE(installed.type(), QNetworkProxy::HttpProxy);
-            QCOMPARE(installed.hostName(), host);
-            QCOMPARE(int(installed.port()), port);
-        }
         // What the probe's socket and the browser go through: no proxy means
         // none, not the one the environment names.
-        QVERIFY(!QNetworkProxyFactory::usesSystemConfiguration());
+        const QNetworkProxy found = context.getProxy();
+        if (host.isNull()) {
+            QCOMPARE(found.type(), QNetworkProxy::NoProxy);
+        } else {
+            QCOMPARE(found.type(), QNetworkProxy::HttpProxy);
+            QCOMPARE(found.hostName(), host);
+            QCOMPARE(int(found.port()), port);
+        }
+        // The process's own lookup stays as it was: the environment's proxy.
+        QVERIFY(QNetworkProxyFactory::usesSystemConfiguration());
         const QNetworkProxyQuery query(QUrl(QString::fromUtf8(BuildSettings::MakerHomeUrl)));
-        const QNetworkProxy used = QNetworkProxyFactory::proxyForQuery(query).value(0);
-        QCOMPARE(used.type(), installed.type());
-        QCOMPARE(used.hostName(), installed.hostName());
+        const QNetworkProxy processWide = QNetworkProxyFactory::proxyForQuery(query).value(0);
+        QCOMPARE(processWide.hostName(), QStringLiteral("system-proxy.test"));
+        QCOMPARE(processWide.port(), quint16(3128));
     }
 
     void secondCallChangesNothing() {
@@ -183,8 +185,8 @@ private slots:
         context.detectProxy();
         QCOMPARE(context.getProxyMode(), 1);
         QCOMPARE(context.getProxyHost(), QStringLiteral("first"));
-        QCOMPARE(QNetworkProxy::applicationProxy().hostName(), QStringLiteral("first"));
-        QCOMPARE(QNetworkProxy::applicationProxy().port(), quint16(1111));
+        QCOMPARE(context.getProxy().hostName(), QStringLiteral("first"));
+        QCOMPARE(context.getProxy().port(), quint16(1111));
     }
 
     void scriptFromLoopbackServer() {
@@ -229,8 +231,47 @@ private slots:
         context.detectProxy();
         QCOMPARE(context.getProxyMode(), 0);
         QVERIFY(context.getProxyHost().isNull());
-        QCOMPARE(QNetworkProxy::applicationProxy().type(), QNetworkProxy::NoProxy);
+        QCOMPARE(context.getProxy().type(), QNetworkProxy::NoProxy);
         QVERIFY(wpad.plainRequests().isEmpty());
+    }
+
+    // The run's proxy answers as Qt's application proxy would: this machine
+    // itself is reached directly, everything else through the proxy.
+    void runProxyLikeApplicationProxy_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("proxied");
+        QTest::newRow("registration host") << "registration.morvane.test" << true;
+        QTest::newRow("other address") << "10.1.2.3" << true;
+        QTest::newRow("name beginning with localhost") << "localhostname.test" << true;
+        QTest::newRow("IPv6 address") << "fe80::1" << true;
+        QTest::newRow("localhost") << "localhost" << false;
+        QTest::newRow("localhost, upper case") << "LOCALHOST" << false;
+        QTest::newRow("localhost domain") << "localhost.localdomain" << false;
+        QTest::newRow("IPv4 loopback") << "127.0.0.1" << false;
+        QTest::newRow("IPv4 loopback range") << "127.45.6.7" << false;
+        QTest::newRow("IPv6 loopback") << "::1" << false;
+    }
+    void runProxyLikeApplicationProxy() {
+        QFETCH(QString, host);
+        QFETCH(bool, proxied);
+        const QNetworkProxy proxy(QNetworkProxy::HttpProxy, QStringLiteral("run-proxy.test"), 8080);
+        WZRunProxyFactory factory(proxy);
+        const QUrl url(
+            QStringLiteral("http://%1/reg").arg(host.contains(':') ? '[' + host + ']' : host));
+        QNetworkProxy::setApplicationProxy(proxy);
+        const QList<QNetworkProxyQuery> queries{
+            QNetworkProxyQuery(url),
+            QNetworkProxyQuery(host, 443, QString(), QNetworkProxyQuery::TcpSocket)};
+        for (const QNetworkProxyQuery &query : queries) {
+            const QList<QNetworkProxy> answer = factory.queryProxy(query);
+            QCOMPARE(answer.size(), 1);
+            QCOMPARE(answer[0].type(), proxied ? QNetworkProxy::HttpProxy : QNetworkProxy::NoProxy);
+            QCOMPARE(answer[0].hostName(), proxied ? proxy.hostName() : QString());
+            QCOMPARE(answer[0].port(), proxied ? quint16(8080) : quint16(0));
+            QCOMPARE(answer, QNetworkProxyFactory::proxyForQuery(query));
+        }
+        QCOMPARE(WZRunProxyFactory::proxyFor(proxy, host).type(),
+                 proxied ? QNetworkProxy::HttpProxy : QNetworkProxy::NoProxy);
     }
 
     void automaticDetectionUsesWpad() {
