@@ -25,6 +25,13 @@ public:
 
     virtual void processDocComplete(QString url) = 0;
     virtual void processBeforeNavigate(QString url, bool &cancel) = 0;
+    // A link of this handler's page to a page from elsewhere, which the
+    // window refuses after this call: the handler may hand it to the system
+    // browser. It must not touch the record.
+    virtual void processExternalLink(QString url) { Q_UNUSED(url); }
+    // Whether the registration service's pages are this handler's pages; a
+    // handler otherwise serves only the wizard's own pages.
+    virtual bool servesServicePages() const { return false; }
 
     // Takes ownership; deletes the controller held so far.
     void setContentController(IContentController *controller);

@@ -84,7 +84,8 @@ void CPortalWnd::keyPressEvent(QKeyEvent *event) {
 
 void CPortalWnd::OnClose(int result) {
     // Closing on the processing-error page is a failure, not a plain close.
-    if (result == 0 && getPageName(mCurrentUrl) == PageNames::ProcessingErrorPage)
+    if (result == 0 && getPageName(mCurrentUrl) == PageNames::ProcessingErrorPage &&
+        originOf(mCurrentUrl) == PageOrigin::Wizard)
         setResult(Failed);
     mClosing = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PageOrigin.h"
+
 #include <QDialog>
 #include <QString>
 #include <QTimer>
@@ -45,6 +47,9 @@ public:
     // The first name of the known-page table that the URL contains (any
     // case), as the table writes it; the URL itself when none.
     static QString FindHTMLPage(const QString &url);
+    // Where the page at url comes from: the run's pages folder and the
+    // record's service address decide.
+    PageOrigin originOf(const QString &url) const;
 
     // Reached by the page handlers through their window pointer.
     CBrowserWidget *mpBrowserWidget = nullptr;
@@ -74,6 +79,14 @@ private:
     void installHandler(CPageHandler *handler);
     // After the window refused a navigation: a post in flight times out again.
     void resumePostTimeout();
+    // The origin of the page shown now, which a navigation starts from; the
+    // wizard's own before the first page has loaded.
+    PageOrigin currentOrigin() const;
+    // Cancels the navigation to a reserved page and does what it asks.
+    void handleReservedPage(const QString &name, bool &bCancel);
+    // The processing-error page for a failed exchange, with errorNum as the
+    // record's own error number.
+    void showProcessingError(quint32 errorNum);
 
     // A post to the service's start address has gone ahead and nothing has
     // come back yet (no page, no error, no time-out): a second one is refused.

@@ -8,12 +8,32 @@
 #include "pages/OutcomePages.h"
 
 #include <QMessageBox>
+#include <QUrl>
 
 namespace {
 // The browser's own error pages and a page script's history step.
 const QString kOldErrorPage = QStringLiteral("shdoclc.dll");
 const QString kNewErrorPage = QStringLiteral("ieframe.dll");
 const QString kHistoryStep = QStringLiteral("history.go");
+// The page security code of the browser control, for an answer over plain
+// http in an exchange that runs over https.
+constexpr quint32 kInsecureAnswer = 0x800C000Eu;
+
+// The pages the window acts on itself.
+bool isReservedPage(const QString &name) {
+    using namespace PageNames;
+    for (const QString *page :
+         {&CancelPage, &QuitPage, &PrintPage, &FailurePage, &RunNowPage, &CancelWithoutAskingPage})
+        if (same(name, *page))
+            return true;
+    return false;
+}
+
+// Whether handler may serve a page that comes from origin.
+bool serves(const CPageHandler *handler, PageOrigin origin) {
+    return origin == PageOrigin::Wizard ||
+           (origin == PageOrigin::Service && handler->servesServicePages());
+}
 } // namespace
 
 void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
@@ -44,43 +64,24 @@ void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
         return;
     }
 
+    const PageOrigin target = originOf(url);
+    const PageOrigin source = currentOrigin();
     const QString name = getPageName(url);
-    if (same(name, CancelPage)) {
-        // Decided before the box: its nested loop keeps the page running.
-        bCancel = true;
-        const QMessageBox::StandardButton answer = QMessageBox::warning(
-            this, tr("Pellomar", "IDS_CAPTION"),
-            tr("Registration has not been completed. Are you sure you wish to cancel?",
-               "IDS_VERIFYCANCEL"),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer == QMessageBox::Yes) {
-            done(Cancelled);
-            mClosing = true;
-        } else {
+    if (isReservedPage(name)) {
+        // Only the wizard's own pages and the service's may end or steer the run.
+        if (target != PageOrigin::Web && source != PageOrigin::Web)
+            handleReservedPage(name, bCancel);
+        else
             resumePostTimeout();
-        }
+        bCancel = true;
         return;
     }
-    if (same(name, QuitPage)) {
+    // Pages from elsewhere are not shown, nor is a page that one of them asks for.
+    if (target == PageOrigin::Web || (source == PageOrigin::Web && target != PageOrigin::Wizard)) {
+        if (target == PageOrigin::Web && mpCurrentPage && serves(mpCurrentPage, source))
+            mpCurrentPage->processExternalLink(url);
         bCancel = true;
-        const quint32 errorNum = mpInternalData->getErrorNum();
-        done(errorNum == 10 ? QuitWithError10 : errorNum == 12 ? Failed : Finished);
-        return;
-    }
-    if (same(name, PrintPage)) {
-        bCancel = true;
-        mpBrowserWidget->print();
         resumePostTimeout();
-        return;
-    }
-    if (same(name, FailurePage)) {
-        bCancel = true;
-        done(Failed);
-        return;
-    }
-    if (same(name, RunNowPage) || same(name, CancelWithoutAskingPage)) {
-        bCancel = true;
-        done(Cancelled);
         return;
     }
 
@@ -88,8 +89,16 @@ void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
     // which the page could post again.
     if (servicePost)
         mPostInFlight = true;
-    if (mpCurrentPage) {
+    // A handler is asked only about a page of its own; a page a web page
+    // left behind (a redirect, a frame) asks nobody.
+    if (mpCurrentPage && serves(mpCurrentPage, source)) {
         mpCurrentPage->processBeforeNavigate(url, bCancel);
+        // The handler of the next page must serve where that page comes from.
+        CPageHandler *current = mpCurrentPage;
+        if (current && current->mpNextPage && !serves(current->mpNextPage, target)) {
+            delete current->mpNextPage;
+            current->mpNextPage = nullptr;
+        }
         // A navigation the handler started may already have replaced it.
         mpContext->switchToNextPage(mpCurrentPage);
     }
@@ -110,6 +119,35 @@ void CPortalWnd::resumePostTimeout() {
         StartTimeoutMonitor();
 }
 
+void CPortalWnd::handleReservedPage(const QString &name, bool &bCancel) {
+    using namespace PageNames;
+    // Decided before the cancel box: its nested loop keeps the page running.
+    bCancel = true;
+    if (same(name, CancelPage)) {
+        const QMessageBox::StandardButton answer = QMessageBox::warning(
+            this, tr("Pellomar", "IDS_CAPTION"),
+            tr("Registration has not been completed. Are you sure you wish to cancel?",
+               "IDS_VERIFYCANCEL"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer == QMessageBox::Yes) {
+            done(Cancelled);
+            mClosing = true;
+        } else {
+            resumePostTimeout();
+        }
+    } else if (same(name, QuitPage)) {
+        const quint32 errorNum = mpInternalData->getErrorNum();
+        done(errorNum == 10 ? QuitWithError10 : errorNum == 12 ? Failed : Finished);
+    } else if (same(name, PrintPage)) {
+        mpBrowserWidget->print();
+        resumePostTimeout();
+    } else if (same(name, FailurePage)) {
+        done(Failed);
+    } else if (same(name, RunNowPage) || same(name, CancelWithoutAskingPage)) {
+        done(Cancelled);
+    }
+}
+
 void CPortalWnd::OnDocumentComplete(QString url) {
     mPostInFlight = false;
     if (!isLocalUrl(url))
@@ -118,7 +156,17 @@ void CPortalWnd::OnDocumentComplete(QString url) {
         mpContext->loadPageWithPlaceHolder(PageNames::ConnectPage, this);
         return;
     }
-    if (mpCurrentPage) {
+    const PageOrigin origin = originOf(url);
+    if (mpCurrentPage && mpCurrentPage->servesServicePages() && origin != PageOrigin::Service &&
+        QUrl(url).scheme() == QLatin1String("http") &&
+        QUrl(mpInternalData->getEregURL()).scheme() == QLatin1String("https")) {
+        // Anyone on the way could have written a plain answer: it counts as none.
+        showProcessingError(kInsecureAnswer);
+        return;
+    }
+    // Only a handler's own pages reach it: a page from elsewhere is shown
+    // and nothing is read from it or written into it.
+    if (mpCurrentPage && serves(mpCurrentPage, origin)) {
         mpCurrentPage->setContentController(mpBrowserWidget->createContentController());
         mpCurrentPage->processDocComplete(url);
     }
@@ -142,12 +190,7 @@ void CPortalWnd::OnBrowserNavigateError(QString url, int Status, bool &bCancel) 
         return;
     }
     if (mpContext->testConnectivity()) {
-        mpInternalData->setOwnErrorNum(quint32(Status), true);
-        mpContext->loadPage(PageNames::ProcessingErrorPage, this);
-        if (mpCurrentPage)
-            installHandler(new CWZProcessingErrorPage);
-        else
-            done(Failed);
+        showProcessingError(quint32(Status));
         return;
     }
     mpContext->loadPage(PageNames::ConnectPage, this);
@@ -195,6 +238,24 @@ QString CPortalWnd::FindHTMLPage(const QString &url) {
             return *name;
     }
     return url;
+}
+
+void CPortalWnd::showProcessingError(quint32 errorNum) {
+    mpInternalData->setOwnErrorNum(errorNum, true);
+    mpContext->loadPage(PageNames::ProcessingErrorPage, this);
+    if (mpCurrentPage)
+        installHandler(new CWZProcessingErrorPage);
+    else
+        done(Failed);
+}
+
+PageOrigin CPortalWnd::originOf(const QString &url) const {
+    return pageOrigin(url, mpContext->getResourcePath(PageNames::WebDepot),
+                      mpInternalData->getEregURL());
+}
+
+PageOrigin CPortalWnd::currentOrigin() const {
+    return mCurrentUrl.isEmpty() ? PageOrigin::Wizard : originOf(mCurrentUrl);
 }
 
 void CPortalWnd::installHandler(CPageHandler *handler) {

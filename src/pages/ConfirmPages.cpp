@@ -78,12 +78,20 @@ void CContactMorvanePage::processDocComplete(QString) {
     context->createRegEmailFile();
 }
 
+bool CContactMorvanePage::openRegistrationSite(const QString &url) {
+    const QString regSite = QString::fromUtf8(BuildSettings::RegSiteUrl);
+    if (!PageNames::same(url, regSite))
+        return false;
+    // The address as configured, whatever case the page wrote it in.
+    wzOpenInSystemBrowser(QUrl(regSite));
+    return true;
+}
+
+void CContactMorvanePage::processExternalLink(QString url) { openRegistrationSite(url); }
+
 void CContactMorvanePage::processBeforeNavigate(QString url, bool &cancel) {
     using namespace PageNames;
-    const QString regSite = QString::fromUtf8(BuildSettings::RegSiteUrl);
-    if (same(url, regSite)) {
-        // The address as configured, whatever case the page wrote it in.
-        wzOpenInSystemBrowser(QUrl(regSite));
+    if (openRegistrationSite(url)) {
         cancel = true;
         return;
     }

@@ -21,4 +21,9 @@ class CContactMorvanePage : public CPageHandler {
 public:
     void processDocComplete(QString url) override;
     void processBeforeNavigate(QString url, bool &cancel) override;
+    void processExternalLink(QString url) override;
+
+private:
+    // True when url is the registration site, which then went to the system browser.
+    static bool openRegistrationSite(const QString &url);
 };

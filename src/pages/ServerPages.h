@@ -14,6 +14,7 @@ class CDynamicPage : public CPageHandler {
 public:
     void processDocComplete(QString url) override;
     void processBeforeNavigate(QString url, bool &cancel) override;
+    bool servesServicePages() const override { return true; }
 
     // Reads the reply of the page behind controller (may be null) into the
     // record; returns the error number it also stores: 0 success or still

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildSettings.h"
 #include "FakeBrowserWidget.h"
 #include "core/PageHandler.h"
 #include "core/PortalWnd.h"
@@ -41,8 +42,11 @@ public:
             action(url, cancel);
     }
 
+    bool servesServicePages() const override { return service; }
+
     std::function<void(const QString &)> onComplete;
     std::function<void(const QString &, bool &)> onBefore;
+    bool service = false; // stands in for the server-page handler
 
     // On a navigation to trigger: appoint next, then load page as the last act.
     void appointAndLoadOn(const QString &trigger, CPageHandler *next, const QString &page) {
@@ -97,6 +101,10 @@ public:
     QString page(const QString &name) const {
         return QStringLiteral("file://") + QDir::toNativeSeparators(webdepot()) + name +
                QStringLiteral("?p=P");
+    }
+    // A page of the registration service (the record's default address).
+    static QString servicePage(const QString &path) {
+        return QStringLiteral("https://") + QString::fromUtf8(BuildSettings::RegHost) + path;
     }
     QString scriptPath() const {
         return context()->getTempFolder() + QStringLiteral("wzeregconfdata.js");

@@ -6,8 +6,10 @@
 
 #include "HandlerClass.h"
 #include "RealBrowserWindow.h"
+#include "RegHostProxy.h"
 #include "WindowFixture.h"
 #include "core/BrowserWidget.h"
+#include "data/InternalData.h"
 #include "pages/OutcomePages.h"
 
 #include <QPointer>
@@ -83,7 +85,7 @@ private slots:
     }
 
     void windowsHandlerOnTopOfOneTheLoadAppointed() {
-        // A web page that cannot be reached: the window loads the connection
+        // A service page that cannot be reached: the window loads the connection
         // page, whose before-navigate event lets the current handler appoint
         // one of its own; the window's handler replaces that one in turn.
         QTcpServer closed;
@@ -99,7 +101,9 @@ private slots:
             if (url == connect)
                 a->mpNextPage = x;
         };
-        w.window->mpBrowserWidget->navigate(QString("http://127.0.0.1:%1/post").arg(port));
+        RegHostProxy proxy(port);
+        w.window->mpInternalData->setEregURL(RegHostProxy::url("/post"));
+        w.window->mpBrowserWidget->navigate(RegHostProxy::url("/post"));
         QTRY_COMPARE_WITH_TIMEOUT(w.window->mCurrentUrl, connect, 10000);
         QCOMPARE(classOf(w.window->mpCurrentPage), classOf<CConnectPage>());
         QVERIFY(w.log.calls.contains("A deleted"));
@@ -111,10 +115,11 @@ private slots:
         // A server that accepts and never answers keeps the load going.
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
+        RegHostProxy proxy(silent.serverPort());
         auto w = std::make_unique<RealWindow>();
         w->makeCurrent("A");
-        w->window->mpBrowserWidget->navigate(
-            QString("http://127.0.0.1:%1/slow").arg(silent.serverPort()));
+        w->window->mpInternalData->setEregURL(RegHostProxy::url("/slow"));
+        w->window->mpBrowserWidget->navigate(RegHostProxy::url("/slow"));
         QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections(), 10000);
         w.reset(); // the handler and the browser go while the load is open
         QTest::qWait(50);

@@ -35,6 +35,7 @@ private slots:
         const int yes = QMessageBox::Yes;
         const int no = QMessageBox::No;
         const QString w = "file:///{W}";
+        const QString s = WindowFixture::servicePage(QString());
         // clang-format off
         QTest::newRow("cancel, answered Yes") << w + "WZcancel.html" << 0 << 0 << 0 << false << yes << true << 2 << false << false << false << 0 << 0 << 0;
         QTest::newRow("cancel, answered No") << w + "WZcancel.html" << 0 << 0 << 0 << false << no << true << -1 << false << false << false << 0 << 0 << 0;
@@ -50,16 +51,21 @@ private slots:
         QTest::newRow("run now") << w + "WZRunNow.html" << 0 << 0 << 0 << false << none << true << 2 << false << false << false << 0 << 0 << 0;
         QTest::newRow("cancel without asking") << w + "WZcancelWithoutAsking.html" << 0 << 0 << 0 << false << none << true << 2 << false << false << false << 0 << 0 << 0;
         QTest::newRow("old error page") << "res://shdoclc.dll/navcancl.htm" << 0 << 0 << 0 << false << none << true << 3 << false << false << false << 0 << 0 << 0;
-        QTest::newRow("old error page is searched with case") << "res://SHDOCLC.DLL/navcancl.htm" << 0 << 0 << 0 << false << none << false << -1 << true << true << false << 0 << 0 << 0;
+        QTest::newRow("old error page is searched with case") << "res://SHDOCLC.DLL/navcancl.htm" << 0 << 0 << 0 << false << none << true << -1 << false << false << false << 0 << 0 << 0;
         QTest::newRow("new error page: nothing, not even a time-out") << "res://ieframe.dll/dnserror.htm#http://127.0.0.1/" << 0 << 0 << 0 << false << none << false << -1 << false << false << false << 0 << 0 << 0;
         QTest::newRow("history step after a failed mail") << "javascript:history.go(-1)" << 0 << 2 << 0 << false << none << false << -1 << false << true << false << 0 << 0 << 0;
         QTest::newRow("history step after a refused form") << "javascript:history.go(-1)" << 0 << 1 << 3 << false << none << false << -1 << false << true << false << 0 << 0 << 0;
         QTest::newRow("history step with nothing to clear") << "javascript:history.go(-1)" << 0 << 1 << 0 << false << none << false << -1 << false << false << false << 0 << 1 << 0;
         QTest::newRow("local page") << w + "WZConfirm.html?p=P" << 0 << 0 << 0 << false << none << false << -1 << true << true << false << 0 << 0 << 0;
         QTest::newRow("page without a name") << w + "WZPage2.html?p=P" << 0 << 0 << 0 << false << none << false << -1 << true << true << false << 0 << 0 << 0;
-        QTest::newRow("web page") << "http://127.0.0.1:9/form" << 0 << 0 << 0 << false << none << false << -1 << true << true << true << 0 << 0 << 0;
-        QTest::newRow("web page in capitals") << "HTTPS://127.0.0.1:9/FORM" << 0 << 0 << 0 << false << none << false << -1 << true << true << true << 0 << 0 << 0;
-        QTest::newRow("web page the handler cancelled") << "https://127.0.0.1:9/form" << 0 << 0 << 0 << true << none << true << -1 << true << true << true << 0 << 0 << 0;
+        QTest::newRow("service page") << s + "/form" << 0 << 0 << 0 << false << none << false << -1 << true << true << true << 0 << 0 << 0;
+        QTest::newRow("service page in capitals") << s.toUpper() + "/FORM" << 0 << 0 << 0 << false << none << false << -1 << true << true << true << 0 << 0 << 0;
+        QTest::newRow("service page the handler cancelled") << s + "/form" << 0 << 0 << 0 << true << none << true << -1 << true << true << true << 0 << 0 << 0;
+        QTest::newRow("page of another host: refused") << "https://127.0.0.1:9/form" << 0 << 0 << 0 << false << none << true << -1 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("service host over plain http: refused") << "http" + s.mid(5) + "/form" << 0 << 0 << 0 << false << none << true << -1 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("file outside the pages' folder: refused") << "file:///{W}../WZConfirm.html" << 0 << 0 << 0 << false << none << true << -1 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("quit on another host: refused") << "https://127.0.0.1:9/WZQuit.html" << 0 << 0 << 0 << false << none << true << -1 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("quit on the service's host") << s + "/WZQuit.html" << 0 << 0 << 0 << false << none << true << 1 << false << false << false << 0 << 0 << 0;
         QTest::newRow("web address in a local page's query") << w + "WZConfirm.html?u=http://x" << 0 << 0 << 0 << false << none << false << -1 << true << true << true << 0 << 0 << 0;
         // clang-format on
     }
@@ -135,7 +141,7 @@ private slots:
 
     void withoutHandlerTheScriptIsStillWritten() {
         WindowFixture f;
-        f.browser->beforeNavigate("http://127.0.0.1:9/x");
+        f.browser->beforeNavigate(WindowFixture::servicePage("/x"));
         QVERIFY(QFile::exists(f.scriptPath()));
         QVERIFY(f.window->mQTimer.isActive());
         QVERIFY(!f.window->mpCurrentPage);
@@ -159,17 +165,32 @@ private slots:
     }
 
     void documentComplete_data() {
-        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("url"); // {W}: the pages' folder
+        QTest::addColumn<bool>("serviceHandler");
+        QTest::addColumn<bool>("handlerCalled");
         QTest::addColumn<bool>("timeoutAfter");
+        const QString s = WindowFixture::servicePage("/reply");
         QTest::newRow("local page keeps the time-out")
-            << "file:///r/Webdepot/WZConfirm.html" << true;
-        QTest::newRow("web page stops it") << "https://127.0.0.1:9/reply" << false;
-        QTest::newRow("frame of a web page stops it") << "http://127.0.0.1:9/frame.html" << false;
+            << "file:///{W}WZConfirm.html?p=P" << false << true << true;
+        QTest::newRow("local page, server-page handler")
+            << "file:///{W}WZConfirm.html" << true << true << true;
+        QTest::newRow("service page stops it") << s << true << true << false;
+        QTest::newRow("frame of a service page stops it")
+            << s + "/frame.html" << true << true << false;
+        QTest::newRow("service page does not reach a local page's handler")
+            << s + "/WZUserInfo.html" << false << false << false;
+        QTest::newRow("page of another host reaches no handler")
+            << "https://127.0.0.1:9/WZUserInfo.html" << true << false << false;
+        QTest::newRow("file outside the pages' folder reaches no handler")
+            << "file:///{W}../WZUserInfo.html" << false << false << true;
     }
     void documentComplete() {
         QFETCH(QString, url);
         WindowFixture f;
+        url.replace("{W}", QDir::toNativeSeparators(f.webdepot()));
         RecordingHandler *a = f.makeCurrent("A");
+        QFETCH(bool, serviceHandler);
+        a->service = serviceHandler;
         f.browser->page()->values["WZForm/prodlang"] = "de";
         QString seen;
         a->onComplete = [a, &seen](const QString &) {
@@ -178,8 +199,9 @@ private slots:
         };
         f.window->StartTimeoutMonitor();
         f.browser->complete(url);
-        QCOMPARE(f.log.calls, QStringList{"A complete " + url});
-        QCOMPARE(seen, QStringLiteral("de"));
+        QFETCH(bool, handlerCalled);
+        QCOMPARE(f.log.calls, handlerCalled ? QStringList{"A complete " + url} : QStringList{});
+        QCOMPARE(seen, handlerCalled ? QStringLiteral("de") : QString());
         QCOMPARE(f.window->mCurrentUrl, url);
         QTEST(f.window->mQTimer.isActive(), "timeoutAfter");
     }
@@ -353,7 +375,7 @@ private slots:
         RecordingHandler *a = f.makeCurrent("A");
         a->onBefore = [](const QString &, bool &cancel) { cancel = true; };
         f.window->mCurrentUrl = f.page("WZConfirm.html");
-        QVERIFY(f.browser->beforeNavigate("https://127.0.0.1:9/post"));
+        QVERIFY(f.browser->beforeNavigate(WindowFixture::servicePage("/post")));
         QCOMPARE(f.window->mQTimer.interval(), 1000);
         QTRY_COMPARE_WITH_TIMEOUT(classOf(f.window->mpCurrentPage), classOf<CWZTimeoutPage>(),
                                   5000);
@@ -393,7 +415,7 @@ private slots:
         if (between == "local page")
             f.browser->complete(f.page("WZCountryPage.html"));
         else if (between == "service page")
-            f.browser->complete("https://127.0.0.1:9/step2.action");
+            f.browser->complete(WindowFixture::servicePage("/prodreg/step2.action"));
         else if (between == "error")
             f.browser->navigateError(post, 500);
         else if (between == "time-out")

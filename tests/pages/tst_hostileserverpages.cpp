@@ -7,6 +7,7 @@
 #include "HandlerClass.h"
 #include "LoopbackHttpServer.h"
 #include "RealBrowserWindow.h"
+#include "RegHostProxy.h"
 #include "core/BrowserWidget.h"
 #include "core/PageHandler.h"
 #include "core/PageNames.h"
@@ -68,7 +69,8 @@ QByteArray filler(int bytes) {
 }
 
 // The wizard window with the real browser, the server-page handler current
-// and the service on loopback; the probe sees no network.
+// and the service on loopback, reached as the registration host over plain
+// http; the probe sees no network.
 struct ServerWindow {
     explicit ServerWindow(int timeOutSeconds) {
         using namespace PageNames;
@@ -82,6 +84,7 @@ struct ServerWindow {
         data->setStartPage(RegVolPage);
         data->setTimeOutSeconds(QString::number(timeOutSeconds));
         data->setPageType(0);
+        data->setEregURL(RegHostProxy::url(QString::fromLatin1(kServicePath)));
         window->show();
     }
     ~ServerWindow() {
@@ -94,19 +97,22 @@ struct ServerWindow {
     // the start page's post.
     void open(const QByteArray &page) {
         server.setResponse(kServicePath, 200, page);
-        openAt(server.url(QString::fromLatin1(kServicePath)));
+        openAt(server.port());
     }
-    void openAt(const QString &url) {
+    // The same, with the service's pages served from port.
+    void openAt(quint16 port) {
+        proxy = std::make_unique<RegHostProxy>(port);
         auto *handler = new CDynamicPage;
         handler->mpCPortalWnd = window;
         window->mpCurrentPage = handler;
-        window->mpBrowserWidget->navigate(url);
+        window->mpBrowserWidget->navigate(RegHostProxy::url(QString::fromLatin1(kServicePath)));
     }
     QString pageName() const { return getPageName(window->mCurrentUrl); }
 
     QTemporaryDir root;
     QTemporaryDir dataFolder;
     CLoopbackHttpServer server;
+    std::unique_ptr<RegHostProxy> proxy;
     CPortalWnd *window = nullptr;
 };
 
@@ -123,10 +129,7 @@ struct StallingServer {
                           QByteArray::number(head.size() + 100000) + "\r\n\r\n" + head);
         });
     }
-    QString url() const {
-        return QStringLiteral("http://127.0.0.1:") + QString::number(server.serverPort()) +
-               QString::fromLatin1(kServicePath);
-    }
+    quint16 port() const { return server.serverPort(); }
 
     QTcpServer server;
     bool listening = false;
@@ -225,7 +228,7 @@ void TestHostileServerPages::closesWhileTheServiceIsBusy() {
     if (loops)
         w.open(page);
     else
-        w.openAt(stalling.url());
+        w.openAt(stalling.port());
     if (loops) {
         // Posting on and on, longer than the connect time-out: each page
         // loads, so the time-out never comes, and the wizard stays there.
@@ -251,7 +254,7 @@ void TestHostileServerPages::connectTimeOutOfAPageThatNeverEnds() {
     ServerWindow w(2);
     QElapsedTimer timer;
     timer.start();
-    w.openAt(stalling.url());
+    w.openAt(stalling.port());
     QTRY_COMPARE_WITH_TIMEOUT(w.pageName(), PageNames::TimeoutPage, 20000);
     QVERIFY2(timer.elapsed() >= 1900, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(classOf(w.window->mpCurrentPage), classOf<CWZTimeoutPage>());

@@ -22,10 +22,22 @@ void CLoopbackHttpServer::setResponse(const QByteArray &path, int status, const 
     setResponse(path, r);
 }
 
+namespace {
+// Asked as a proxy, a request names the whole address; its path is answered.
+QByteArray pathOf(const HttpRequest &request) {
+    const QByteArray scheme = "http://";
+    if (!request.path.startsWith(scheme))
+        return request.path;
+    const int slash = request.path.indexOf('/', scheme.size());
+    return slash < 0 ? QByteArray("/") : request.path.mid(slash);
+}
+} // namespace
+
 int CLoopbackHttpServer::requestCount(const QByteArray &path) const {
     int n = 0;
     for (const Request &r : mRequests) {
-        if (r.path == path || r.path.startsWith(path + '?'))
+        const QByteArray target = pathOf(r);
+        if (target == path || target.startsWith(path + '?'))
             ++n;
     }
     return n;
@@ -49,8 +61,9 @@ void CLoopbackHttpServer::onReadyRead(QTcpSocket *socket) {
     mRequests.append(request);
     emit requestReceived(request);
 
-    const QByteArray path = request.path.left(
-        request.path.indexOf('?') >= 0 ? request.path.indexOf('?') : request.path.size());
+    const QByteArray target = pathOf(request);
+    const QByteArray path =
+        target.left(target.indexOf('?') >= 0 ? target.indexOf('?') : target.size());
     Response response;
     if (mResponses.contains(path)) {
         response = mResponses.value(path);

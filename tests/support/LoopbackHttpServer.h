@@ -9,7 +9,8 @@
 
 // A small HTTP/1.0 server on 127.0.0.1 (port chosen by the system) for tests.
 // Paths are answered from a table; every request is recorded. Each answer
-// closes its connection.
+// closes its connection. Made the application's HTTP proxy, it answers plain
+// requests for any host by their paths (requestCount takes paths then too).
 class CLoopbackHttpServer : public QObject {
     Q_OBJECT
 public:
