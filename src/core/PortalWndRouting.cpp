@@ -34,6 +34,16 @@ bool serves(const CPageHandler *handler, PageOrigin origin) {
     return origin == PageOrigin::Wizard ||
            (origin == PageOrigin::Service && handler->servesServicePages());
 }
+
+// Whether handler is to be asked about leaving its page for url. The
+// handlers of the wizard's pages see the service only as the way online: a
+// page name on the service's host is not one of theirs.
+bool asks(const CPageHandler *handler, PageOrigin source, PageOrigin target, const QString &url) {
+    if (!serves(handler, source))
+        return false;
+    return target != PageOrigin::Service || handler->servesServicePages() ||
+           getPageName(url).isEmpty();
+}
 } // namespace
 
 void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
@@ -89,9 +99,9 @@ void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
     // which the page could post again.
     if (servicePost)
         mPostInFlight = true;
-    // A handler is asked only about a page of its own; a page a web page
-    // left behind (a redirect, a frame) asks nobody.
-    if (mpCurrentPage && serves(mpCurrentPage, source)) {
+    // A handler is asked only about leaving a page of its own; a page a web
+    // page left behind (a redirect, a frame) asks nobody.
+    if (mpCurrentPage && asks(mpCurrentPage, source, target, url)) {
         mpCurrentPage->processBeforeNavigate(url, bCancel);
         // The handler of the next page must serve where that page comes from.
         CPageHandler *current = mpCurrentPage;

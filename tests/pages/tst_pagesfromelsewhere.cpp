@@ -1,0 +1,156 @@
+// Pages of the wizard's names that come from elsewhere, through the window's
+// routing with the real handlers: only the wizard's own files (and, for the
+// reserved pages, the service's pages) fill in or store the record, choose a
+// mail recipient, end the run or write the printable page.
+#include <QtTest>
+
+#include "BuildSettings.h"
+#include "HandlerHarness.h"
+#include "UserInfoFixture.h"
+#include "core/PageNames.h"
+#include "core/PortalWnd.h"
+#include "core/WizardContext.h"
+#include "data/InternalData.h"
+#include "pages/ConfirmPages.h"
+#include "pages/OutcomePages.h"
+#include "pages/StartPages.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QUrl>
+
+namespace {
+
+// Where the page of the row lives.
+QString pageAt(const HandlerHarness &h, const QString &where, const QString &name) {
+    const QString host = QString::fromUtf8(BuildSettings::RegHost);
+    if (where == "local file")
+        return h.localUrl(name);
+    if (where == "file outside the resource folder") {
+        const QString folder = h.resources.path() + QStringLiteral("/outside/Webdepot/");
+        QDir().mkpath(folder);
+        return QUrl::fromLocalFile(folder + name).toString(QUrl::FullyEncoded);
+    }
+    if (where == "registration host over https")
+        return QStringLiteral("https://") + host + QStringLiteral("/prodreg/") + name;
+    if (where == "registration host over http")
+        return QStringLiteral("http://") + host + QStringLiteral("/prodreg/") + name;
+    return QStringLiteral("https://third-party.example/prodreg/") + name;
+}
+
+// The customer's record as an earlier run left it.
+void fillRecord(CInternalData *data) {
+    data->setCountry("DE");
+    data->setFName("Anna");
+    data->setLName("Berg");
+    data->setEmail("anna.berg@example.de");
+}
+
+// The country page, a country chosen.
+void countryPage(FakePage &page) {
+    page.addSelect("WZForm", "country",
+                   {{"select", "Select"}, {"US", "United States"}, {"DE", "Germany"}});
+    page.addGroup("WZForm", "customertype", {"i", "c"});
+    page.check("WZForm", "customertype", {"c"});
+    setSelected(page, "country", 1);
+}
+
+} // namespace
+
+class TestPagesFromElsewhere : public QObject {
+    Q_OBJECT
+private slots:
+    void nothingHappensForAPageFromElsewhere_data();
+    void nothingHappensForAPageFromElsewhere();
+};
+
+void TestPagesFromElsewhere::nothingHappensForAPageFromElsewhere_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("happens");
+    // What each page would do: the country and customer pages fill in the
+    // record ("WZUserInfo.html/leave" takes the page's own values into it),
+    // the confirmation page stores it, the send-mail page chooses the
+    // recipient, the quit page ends the run, the contact page writes the
+    // printable page.
+    const QStringList pages = {"WZCountryPage.html",   "WZUserInfo.html",  "WZUserInfo.html/leave",
+                               "WZConfirm.html",       "WZSendEmail.html", "WZQuit.html",
+                               "WZContactMorvane.html"};
+    const QStringList places = {"local file", "file outside the resource folder",
+                                "registration host over https", "registration host over http",
+                                "other host"};
+    for (const QString &page : pages) {
+        for (const QString &where : places) {
+            // A reserved page acts for the service's pages too.
+            const bool happens = where == "local file" ||
+                                 (page == "WZQuit.html" && where == "registration host over https");
+            QTest::addRow("%s from %s", qPrintable(page), qPrintable(where))
+                << page << where << happens;
+        }
+    }
+}
+
+void TestPagesFromElsewhere::nothingHappensForAPageFromElsewhere() {
+    QFETCH(QString, page);
+    QFETCH(QString, where);
+    QFETCH(bool, happens);
+    HandlerHarness h;
+    h.browser->raiseBeforeNavigate = true;
+    h.browser->autoComplete = true;
+    fillRecord(h.data());
+    QSignalSpy finished(h.window.data(), &QDialog::finished);
+    const auto go = [&h](const QString &url) { h.browser->navigate(url); };
+
+    bool happened = false;
+    if (page == "WZCountryPage.html") {
+        h.install<CBeginVoluntaryPage>();
+        h.window->mCurrentUrl = h.localUrl(PageNames::RegVolPage);
+        h.page->addSelect("WZForm", "country", {{"select", "Select"}, {"DE", "Germany"}});
+        go(pageAt(h, where, page));
+        happened = h.page->selected("WZForm", "country") == "DE";
+    } else if (page.startsWith("WZUserInfo.html")) {
+        h.install<CCountryPage>();
+        h.window->mCurrentUrl = h.localUrl(PageNames::CountryPage);
+        countryPage(*h.page);
+        go(pageAt(h, where, PageNames::UserInfoPage));
+        if (page == "WZUserInfo.html") {
+            happened = h.page->values.value("WZForm/fname") == "Anna";
+        } else {
+            // The page sends its own values on to the confirmation page.
+            prepare(h, "US", true, {{"fname", "Mallory"}});
+            go(pageAt(h, where, PageNames::ConfirmPage));
+            happened = h.data()->getFName() == "Mallory";
+        }
+    } else if (page == "WZConfirm.html") {
+        h.install<CContactMorvanePage>();
+        h.window->mCurrentUrl = h.localUrl(PageNames::ContactPage);
+        go(pageAt(h, where, page));
+        happened = QFile::exists(h.dataFilePath());
+    } else if (page == "WZSendEmail.html") {
+        h.install<CConfirmInfoPage>();
+        h.window->mCurrentUrl = h.localUrl(PageNames::ConfirmPage);
+        h.page->values["WZForm/formEmailData"] = "registration@morvane.com";
+        go(pageAt(h, where, page));
+        happened = !h.browser->mails.isEmpty() || !h.data()->getEmailRecipient().isEmpty();
+    } else if (page == "WZQuit.html") {
+        h.install<CWZRegConfirmedPage>();
+        h.window->mCurrentUrl = h.localUrl(PageNames::RegConfirmedPage);
+        go(pageAt(h, where, page));
+        happened = !finished.isEmpty();
+        if (happened)
+            QCOMPARE(finished.first().first().toInt(), int(CPortalWnd::Finished));
+    } else if (page == "WZContactMorvane.html") {
+        h.install<CConfirmInfoPage>();
+        h.window->mCurrentUrl = h.localUrl(PageNames::ConfirmPage);
+        go(pageAt(h, where, page));
+        happened = QFile::exists(h.regInfoPath());
+    }
+    QCOMPARE(happened, happens);
+    // Nothing from elsewhere ends the run, and nothing asks the user.
+    if (page != "WZQuit.html")
+        QCOMPARE(finished.count(), 0);
+    QCOMPARE(h.messageBoxes, QStringList());
+}
+
+QTEST_MAIN(TestPagesFromElsewhere)
+#include "tst_pagesfromelsewhere.moc"
