@@ -78,6 +78,41 @@ public:
     using FlowTest::FlowTest;
 
 private slots:
+    // A page of the service that links to another host's customer page: the
+    // link is refused, so the customer's record never reaches that page and
+    // nothing is asked of the host; the exchange then goes on to its end.
+    void servicePageLinksToAnotherHostsCustomerPage() {
+        WZ_REQUIRE_ONLINE();
+        ServiceRun r;
+        FakeRegService &service = r.service;
+        service.setScenario({FakeRegStep::dynamicPage("S-1"),
+                             FakeRegStep::successPage("A-1", "U-1", "Thank you", {})});
+        writeUserData(r.data.path(), {{"fname", "Anna"},
+                                      {"lname", "Berg"},
+                                      {"country", "DE"},
+                                      {"email", "anna.berg@example.de"}});
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        r.run([&] {
+            WZ_DRIVE(d, goOnline(d));
+            d.step("link to the other host");
+            d.evaluate("var a = document.createElement('a'); a.id = 'away';"
+                       "a.href = 'https://third-party.example/prodreg/WZUserInfo.html';"
+                       "a.textContent = 'Check your details'; document.body.appendChild(a);");
+            WZ_DRIVE(d, d.click("away"));
+            QTest::qWait(500);
+            WZ_VERIFY(d, d.currentPage() == startPageName());
+            WZ_VERIFY(d, !d.pagesSeen().contains("WZUserInfo.html"));
+            d.step("on through the service");
+            WZ_DRIVE(d, d.click("next"));
+            finishOnSuccessPage(d, host);
+        });
+        WZ_RUN_ENDED_WITH(r, 0);
+        QCOMPARE(urlsOf(service), QStringList({startPageName(), "step2.action"}));
+        QCOMPARE(service.faults(), QStringList());
+        QCOMPARE(readUserData(r.data.path()).value("fname"), QStringLiteral("Anna"));
+    }
+
     // Through two dynamic pages, each posting on to the next, to the final
     // page: the success page shows, the data file holds what the service
     // returned (the Japanese name order included), and Finish gives 0.

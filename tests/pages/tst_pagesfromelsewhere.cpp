@@ -13,6 +13,7 @@
 #include "data/InternalData.h"
 #include "pages/ConfirmPages.h"
 #include "pages/OutcomePages.h"
+#include "pages/ServerPages.h"
 #include "pages/StartPages.h"
 
 #include <QDir>
@@ -62,6 +63,8 @@ class TestPagesFromElsewhere : public QObject {
 private slots:
     void nothingHappensForAPageFromElsewhere_data();
     void nothingHappensForAPageFromElsewhere();
+    void plainAnswerOfASecureExchangeFails_data();
+    void plainAnswerOfASecureExchangeFails();
 };
 
 void TestPagesFromElsewhere::nothingHappensForAPageFromElsewhere_data() {
@@ -150,6 +153,53 @@ void TestPagesFromElsewhere::nothingHappensForAPageFromElsewhere() {
     if (page != "WZQuit.html")
         QCOMPARE(finished.count(), 0);
     QCOMPARE(h.messageBoxes, QStringList());
+}
+
+void TestPagesFromElsewhere::plainAnswerOfASecureExchangeFails_data() {
+    QTest::addColumn<QString>("service"); // the record's service address
+    QTest::addColumn<QString>("answer");  // where the answer came from
+    QTest::addColumn<bool>("accepted");
+    const QString host = QString::fromUtf8(BuildSettings::RegHost);
+    const QString https = "https://" + host + "/prodreg/pellomar/beginPellomar.action";
+    const QString http = "http://" + host + "/prodreg/pellomar/beginPellomar.action";
+    QTest::newRow("https exchange, https answer")
+        << https << "https://" + host + "/prodreg/final.action" << true;
+    QTest::newRow("https exchange, answer redirected to http")
+        << https << "http://" + host + "/prodreg/final.action" << false;
+    QTest::newRow("https exchange, answer from another host over http")
+        << https << "http://third-party.example/final.action" << false;
+    QTest::newRow("http exchange, http answer")
+        << http << "http://" + host + "/prodreg/final.action" << true;
+}
+
+// The service's success answer, arriving without a before-navigate event of
+// its own (as a server's redirect does).
+void TestPagesFromElsewhere::plainAnswerOfASecureExchangeFails() {
+    QFETCH(QString, service);
+    QFETCH(QString, answer);
+    QFETCH(bool, accepted);
+    HandlerHarness h;
+    h.browser->raiseBeforeNavigate = true;
+    h.data()->setEregURL(service);
+    h.data()->setPageType(0);
+    h.install<CDynamicPage>();
+    h.window->mCurrentUrl = service;
+    h.page->elements << "eRegForm";
+    h.page->values["eRegForm/dynamic"] = "FALSE";
+    h.page->values["eRegForm/error"] = "0";
+    h.page->values["eRegForm/assetid"] = "A-1";
+
+    h.browser->complete(answer);
+
+    QCOMPARE(h.navigatedPages(),
+             QStringList{accepted ? PageNames::RegConfirmedPage : PageNames::ProcessingErrorPage});
+    QCOMPARE(QFile::exists(h.dataFilePath()), accepted);
+    QCOMPARE(h.data()->getAssetId(), accepted ? QStringLiteral("A-1") : QString());
+    // The browser control's code for a security problem, as the page shows it.
+    QCOMPARE(quint32(h.data()->getErrorNum()), accepted ? 0u : 0x800C000Eu);
+    QCOMPARE(handlerClass(h.window->mpCurrentPage), accepted
+                                                        ? QStringLiteral("CWZRegConfirmedPage")
+                                                        : QStringLiteral("CWZProcessingErrorPage"));
 }
 
 QTEST_MAIN(TestPagesFromElsewhere)
