@@ -74,8 +74,10 @@ void CPortalWnd::OnBeforeNavigate2(QString url, bool &bCancel) {
         return;
     }
 
-    const PageOrigin target = originOf(url);
     const PageOrigin source = currentOrigin();
+    // A script address runs in the page that holds the link.
+    const bool script = url.trimmed().startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive);
+    const PageOrigin target = script ? source : originOf(url);
     const QString name = getPageName(url);
     if (isReservedPage(name)) {
         // Only the wizard's own pages and the service's may end or steer the run.

@@ -113,12 +113,17 @@ private slots:
         QTest::newRow("a result on the processing-error page stays")
             << "WZProcessingError.html" << 2 << 2;
         QTest::newRow("nothing loaded") << "" << 0 << 0;
+        // A page of that name from elsewhere is no failure of the wizard's.
+        QTest::newRow("processing-error page of the service's host")
+            << WindowFixture::servicePage("/WZProcessingError.html") << 0 << 0;
+        QTest::newRow("processing-error page of another host")
+            << "https://third-party.example/WZProcessingError.html" << 0 << 0;
     }
     void closing() {
         QFETCH(QString, page);
         QFETCH(int, done);
         WindowFixture f;
-        f.window->mCurrentUrl = page.isEmpty() ? QString() : f.page(page);
+        f.window->mCurrentUrl = page.isEmpty() || page.contains("://") ? page : f.page(page);
         f.window->done(done);
         QTEST(f.window->result(), "result");
         QVERIFY(f.window->mClosing);

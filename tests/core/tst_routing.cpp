@@ -65,6 +65,8 @@ private slots:
         QTest::newRow("service host over plain http: refused") << "http" + s.mid(5) + "/form" << 0 << 0 << 0 << false << none << true << -1 << false << false << false << 0 << 0 << 0;
         QTest::newRow("file outside the pages' folder: refused") << "file:///{W}../WZConfirm.html" << 0 << 0 << 0 << false << none << true << -1 << false << false << false << 0 << 0 << 0;
         QTest::newRow("quit on another host: refused") << "https://127.0.0.1:9/WZQuit.html" << 0 << 0 << 0 << false << none << true << -1 << false << false << false << 0 << 0 << 0;
+        QTest::newRow("script link of the wizard's page") << "javascript:showHelp('WZConfirm.html')" << 0 << 0 << 0 << false << none << false << -1 << true << true << false << 0 << 0 << 0;
+        QTest::newRow("script link quits") << "JavaScript:go('WZQuit.html')" << 0 << 0 << 0 << false << none << true << 1 << false << false << false << 0 << 0 << 0;
         QTest::newRow("quit on the service's host") << s + "/WZQuit.html" << 0 << 0 << 0 << false << none << true << 1 << false << false << false << 0 << 0 << 0;
         QTest::newRow("web address in a local page's query") << w + "WZConfirm.html?u=http://x" << 0 << 0 << 0 << false << none << false << -1 << true << true << true << 0 << 0 << 0;
         // clang-format on
@@ -107,6 +109,65 @@ private slots:
         QTEST(f.record()->getEmailStatus(), "emailAfter");
         QTEST(f.record()->getValidationStatus(), "validationAfter");
         QCOMPARE(f.window->mpCurrentPage, static_cast<CPageHandler *>(handler));
+    }
+
+    // The page shown decides who is asked: a handler only about leaving a
+    // page of its own, nobody about leaving a page from elsewhere.
+    void navigationFromThePageShown_data() {
+        QTest::addColumn<QString>("current"); // {W}: the pages' folder
+        QTest::addColumn<bool>("serviceHandler");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("handlerAsked");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("finished");
+        const QString s = WindowFixture::servicePage("/prodreg/");
+        const QString w = "file:///{W}";
+        const QString other = "https://third-party.example/";
+        // clang-format off
+        QTest::newRow("service page to the next") << s + "one.action" << true << s + "two.action" << true << false << -1;
+        QTest::newRow("service page, back by name") << s + "one.action" << true << s + "WZBack.html" << true << false << -1;
+        QTest::newRow("service page quits by name") << s + "one.action" << true << s + "WZQuit.html" << false << true << 1;
+        QTest::newRow("service page, script link") << s + "one.action" << true << "javascript:next()" << true << false << -1;
+        QTest::newRow("service page with a wizard page's handler") << s + "one.action" << false << s + "two.action" << false << false << -1;
+        QTest::newRow("service page with a wizard page's handler, wizard page") << s + "one.action" << false << w + "WZConfirm.html" << false << false << -1;
+        QTest::newRow("wizard page, service page of a wizard name") << w + "WZConfirm.html" << false << s + "WZSendEmail.html" << false << false << -1;
+        QTest::newRow("wizard page, the way online") << w + "WZConfirm.html" << false << s + "begin.action" << true << false << -1;
+        QTest::newRow("other host to the service") << other + "x" << true << s + "two.action" << false << true << -1;
+        QTest::newRow("other host to another page of its own") << other + "x" << true << other + "y" << false << true << -1;
+        QTest::newRow("other host to a wizard page") << other + "x" << true << w + "WZConfirm.html" << false << false << -1;
+        QTest::newRow("other host quits") << other + "x" << true << w + "WZQuit.html" << false << true << -1;
+        QTest::newRow("other host quits by a script") << other + "x" << true << "javascript:go('WZQuit.html')" << false << true << -1;
+        // clang-format on
+    }
+    void navigationFromThePageShown() {
+        QFETCH(QString, current);
+        QFETCH(QString, url);
+        QFETCH(bool, serviceHandler);
+        WindowFixture f;
+        current.replace("{W}", QDir::toNativeSeparators(f.webdepot()));
+        url.replace("{W}", QDir::toNativeSeparators(f.webdepot()));
+        f.window->mCurrentUrl = current;
+        RecordingHandler *a = f.makeCurrent("A");
+        a->service = serviceHandler;
+        QSignalSpy finishedSpy(f.window, &QDialog::finished);
+        const bool cancelled = f.browser->beforeNavigate(url);
+        QFETCH(bool, handlerAsked);
+        QCOMPARE(f.log.calls, handlerAsked ? QStringList{"A before " + url} : QStringList{});
+        QTEST(cancelled, "cancel");
+        QTEST(finishedSpy.isEmpty() ? -1 : finishedSpy.first().first().toInt(), "finished");
+    }
+
+    void droppedWhenAppointedForAPageOfAnotherKind() {
+        // A handler of the wizard's pages appointed for a page of the
+        // service's host is not taken: the page would reach it.
+        WindowFixture f;
+        RecordingHandler *a = f.makeCurrent("A");
+        auto *b = new RecordingHandler("B", &f.log);
+        a->onBefore = [a, b](const QString &, bool &) { a->mpNextPage = b; };
+        const QString url = WindowFixture::servicePage("/prodreg/begin.action");
+        QVERIFY(!f.browser->beforeNavigate(url));
+        QCOMPARE(f.log.calls, (QStringList{"A before " + url, "B deleted"}));
+        QCOMPARE(f.window->mpCurrentPage, static_cast<CPageHandler *>(a));
     }
 
     void cancelBoxAsksTheUser() {
