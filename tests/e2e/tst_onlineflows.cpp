@@ -113,6 +113,48 @@ private slots:
         QCOMPARE(readUserData(r.data.path()).value("fname"), QStringLiteral("Anna"));
     }
 
+    // The service's answer over https redirects to its next address over
+    // plain http, which answers with success: anyone on the way could have
+    // written that answer, so it counts as a failed exchange and nothing of
+    // it is saved. A redirect that stays on https is followed as before.
+    void redirectOfTheAnswer_data() {
+        QTest::addColumn<bool>("secure");
+        QTest::newRow("to plain http") << false;
+        QTest::newRow("staying on https") << true;
+    }
+    void redirectOfTheAnswer() {
+        QFETCH(bool, secure);
+        WZ_REQUIRE_ONLINE();
+        ServiceRun r;
+        FakeRegService &service = r.service;
+        service.setScenario(
+            {FakeRegStep::redirect(secure),
+             FakeRegStep::successPage("A-1", "U-1", "Thank you", japaneseCustomer())});
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        r.run([&] {
+            WZ_DRIVE(d, pressOnline(d));
+            if (secure) {
+                finishOnSuccessPage(d, host);
+                return;
+            }
+            d.step("processing error");
+            WZ_DRIVE(d, d.waitForPage("WZProcessingError.html"));
+            WZ_VERIFY(d, d.shownText(".code") == "800c000e");
+            WZ_VERIFY(d, !d.pagesSeen().contains("WZRegConfirmed.html"));
+            WZ_VERIFY(d, cancelRun(d, host));
+        });
+        WZ_RUN_ENDED_WITH(r, secure ? 0 : 3);
+        const QList<FakeRegService::Exchange> exchanges = service.exchanges();
+        QCOMPARE(exchanges.size(), 2);
+        QCOMPARE(exchanges[1].secure, secure);
+        QCOMPARE(urlsOf(service), QStringList({startPageName(), "step2.action"}));
+        QCOMPARE(service.faults(), QStringList());
+        const QMap<QString, QString> saved = readUserData(r.data.path());
+        QCOMPARE(saved.value("assetid"), secure ? QStringLiteral("A-1") : QString());
+        QCOMPARE(saved.value("comp"), secure ? QStringLiteral("株式会社モルヴァン") : QString());
+    }
+
     // Through two dynamic pages, each posting on to the next, to the final
     // page: the success page shows, the data file holds what the service
     // returned (the Japanese name order included), and Finish gives 0.

@@ -232,9 +232,12 @@ private:
                     if (customerFields().contains(field.first))
                         faults << QStringLiteral("carries the customer field ") + field.first;
             }
-            if (haveStep && step.kind == FakeRegStep::Kind::Page) {
+            if (haveStep && (step.kind == FakeRegStep::Kind::Page ||
+                             step.kind == FakeRegStep::Kind::Redirect)) {
                 page = ++mShared->pagesServed;
-                if (step.postsOn) {
+                if (step.kind == FakeRegStep::Kind::Redirect) {
+                    mShared->nextPaths << nextPath(startPath, page);
+                } else if (step.postsOn) {
                     mShared->lastSessionId = step.sessionId();
                     mShared->nextPaths << nextPath(startPath, page);
                 }
@@ -263,6 +266,18 @@ private:
             answer(socket, step.status, {{"Content-Type", "text/html; charset=utf-8"}},
                    step.render(QString()));
             break;
+        case FakeRegStep::Kind::Redirect: {
+            QUrl next = url;
+            next.setScheme(step.secure ? QStringLiteral("https") : QStringLiteral("http"));
+            next.setPort(-1);
+            next.setPath(nextPath(startPath, page));
+            next.setQuery(QString());
+            answer(socket, step.status,
+                   {{"Location", next.toString(QUrl::FullyEncoded).toUtf8()},
+                    {"Content-Type", "text/html; charset=utf-8"}},
+                   step.render(QString()));
+            break;
+        }
         case FakeRegStep::Kind::Silent:
             mConnections[socket].done = true;
             break;

@@ -167,11 +167,20 @@ FakeRegStep FakeRegStep::refuse() {
     return step;
 }
 
+FakeRegStep FakeRegStep::redirect(bool secure) {
+    FakeRegStep step;
+    step.kind = Kind::Redirect;
+    step.name = secure ? QStringLiteral("redirect") : QStringLiteral("redirect to http");
+    step.status = 302;
+    step.secure = secure;
+    return step;
+}
+
 QByteArray FakeRegStep::render(const QString &action) const {
     QByteArray html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" +
                       htmlEscaped(QStringLiteral("Registration service: ") + name) +
                       "</title></head>\n<body>\n";
-    if (kind == Kind::HttpStatus)
+    if (kind == Kind::HttpStatus || kind == Kind::Redirect)
         return html + "<p>Status " + QByteArray::number(status) + "</p>\n</body></html>\n";
     if (serviceForm) {
         html += "<form name=\"eRegForm\" method=\"post\"";

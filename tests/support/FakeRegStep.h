@@ -20,6 +20,7 @@ struct FakeRegStep {
         HttpStatus, // an error status with a small body
         Silent,     // the connection is kept open and never answered
         Refuse,     // the service stops listening and drops the request
+        Redirect,   // a redirect to the service's next address
     };
 
     Kind kind = Kind::Page;
@@ -28,6 +29,7 @@ struct FakeRegStep {
     Fields fields;           // hidden inputs, in page order
     bool postsOn = false;    // the form posts to the service's next address
     int status = 200;
+    bool secure = true; // a redirect's scheme
 
     // The session_ID that a post from this page must carry; empty when the
     // page hands out none.
@@ -51,6 +53,8 @@ struct FakeRegStep {
     static FakeRegStep httpStatus(int status);
     static FakeRegStep silent();
     static FakeRegStep refuse();
+    // A 302 to the next address of the service, over https or plain http.
+    static FakeRegStep redirect(bool secure);
 
     // The page's HTML; action is where its form posts when postsOn is set.
     QByteArray render(const QString &action) const;
