@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <initializer_list>
+
 namespace {
 // The browser's own error pages and a page script's history step.
 const QString kOldErrorPage = QStringLiteral("shdoclc.dll");
@@ -19,14 +21,28 @@ const QString kHistoryStep = QStringLiteral("history.go");
 // http in an exchange that runs over https.
 constexpr quint32 kInsecureAnswer = 0x800C000Eu;
 
+bool isOneOf(const QString &name, std::initializer_list<const QString *> pages) {
+    for (const QString *page : pages)
+        if (PageNames::same(name, *page))
+            return true;
+    return false;
+}
+
 // The pages the window acts on itself.
 bool isReservedPage(const QString &name) {
     using namespace PageNames;
-    for (const QString *page :
-         {&CancelPage, &QuitPage, &PrintPage, &FailurePage, &RunNowPage, &CancelWithoutAskingPage})
-        if (same(name, *page))
-            return true;
-    return false;
+    return isOneOf(name, {&CancelPage, &QuitPage, &PrintPage, &FailurePage, &RunNowPage,
+                          &CancelWithoutAskingPage});
+}
+
+// The names the handlers of the wizard's pages compare targets with.
+bool isWizardPageName(const QString &name) {
+    using namespace PageNames;
+    return isReservedPage(name) ||
+           isOneOf(name, {&RegVolPage, &CountryPage, &UserInfoPage, &ConfirmPage, &ContactPage,
+                          &RegConfirmedPage, &SavedRegPage, &ConnectPage, &ConnectLivePage,
+                          &PlaceHolderPage, &BackPage, &SendEmailPage, &PrintRequestFormPage,
+                          &ProcessingErrorPage, &TimeoutPage});
 }
 
 // Whether handler may serve a page that comes from origin.
@@ -42,7 +58,7 @@ bool asks(const CPageHandler *handler, PageOrigin source, PageOrigin target, con
     if (!serves(handler, source))
         return false;
     return target != PageOrigin::Service || handler->servesServicePages() ||
-           getPageName(url).isEmpty();
+           !isWizardPageName(getPageName(url));
 }
 } // namespace
 
@@ -169,7 +185,7 @@ void CPortalWnd::OnDocumentComplete(QString url) {
         return;
     }
     const PageOrigin origin = originOf(url);
-    if (mpCurrentPage && mpCurrentPage->servesServicePages() && origin != PageOrigin::Service &&
+    if (mpCurrentPage && mpCurrentPage->servesServicePages() &&
         QUrl(url).scheme() == QLatin1String("http") &&
         QUrl(mpInternalData->getEregURL()).scheme() == QLatin1String("https")) {
         // Anyone on the way could have written a plain answer: it counts as none.

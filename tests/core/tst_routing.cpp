@@ -132,6 +132,8 @@ private slots:
         QTest::newRow("service page with a wizard page's handler, wizard page") << s + "one.action" << false << w + "WZConfirm.html" << false << false << -1;
         QTest::newRow("wizard page, service page of a wizard name") << w + "WZConfirm.html" << false << s + "WZSendEmail.html" << false << false << -1;
         QTest::newRow("wizard page, the way online") << w + "WZConfirm.html" << false << s + "begin.action" << true << false << -1;
+        QTest::newRow("wizard page, the way online to a page file") << w + "WZConfirm.html" << false << s + "register.html" << true << false << -1;
+        QTest::newRow("wizard page, service page of a wizard name in other case") << w + "WZConfirm.html" << false << s + "wzuserinfo.html" << false << false << -1;
         QTest::newRow("other host to the service") << other + "x" << true << s + "two.action" << false << true << -1;
         QTest::newRow("other host to another page of its own") << other + "x" << true << other + "y" << false << true << -1;
         QTest::newRow("other host to a wizard page") << other + "x" << true << w + "WZConfirm.html" << false << false << -1;
