@@ -63,6 +63,8 @@ class TestPagesFromElsewhere : public QObject {
 private slots:
     void nothingHappensForAPageFromElsewhere_data();
     void nothingHappensForAPageFromElsewhere();
+    void makersSiteStillOpensOutside_data();
+    void makersSiteStillOpensOutside();
     void plainAnswerOfASecureExchangeFails_data();
     void plainAnswerOfASecureExchangeFails();
 };
@@ -153,6 +155,33 @@ void TestPagesFromElsewhere::nothingHappensForAPageFromElsewhere() {
     if (page != "WZQuit.html")
         QCOMPARE(finished.count(), 0);
     QCOMPARE(h.messageBoxes, QStringList());
+}
+
+void TestPagesFromElsewhere::makersSiteStillOpensOutside_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("opened");
+    const QString site = QString::fromUtf8(BuildSettings::RegSiteUrl);
+    QTest::newRow("the maker's site") << site << true;
+    QTest::newRow("the maker's site in capitals") << site.toUpper() << true;
+    QTest::newRow("another page of the site") << site + "/more" << false;
+}
+
+// The contact page's link to the maker's site, a page from elsewhere, goes
+// to the system browser; any other web page is refused; either way the
+// wizard stays on its page.
+void TestPagesFromElsewhere::makersSiteStillOpensOutside() {
+    QFETCH(QString, url);
+    QFETCH(bool, opened);
+    HandlerHarness h;
+    h.browser->raiseBeforeNavigate = true;
+    h.install<CContactMorvanePage>();
+    h.window->mCurrentUrl = h.localUrl(PageNames::ContactPage);
+    h.browser->navigate(url);
+    QCOMPARE(h.browser->cancelled, QStringList{url});
+    QCOMPARE(h.systemBrowser.urls,
+             opened ? QList<QUrl>{QUrl(QString::fromUtf8(BuildSettings::RegSiteUrl))}
+                    : QList<QUrl>{});
+    QCOMPARE(handlerClass(h.window->mpCurrentPage), QStringLiteral("CContactMorvanePage"));
 }
 
 void TestPagesFromElsewhere::plainAnswerOfASecureExchangeFails_data() {
