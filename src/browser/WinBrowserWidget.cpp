@@ -94,6 +94,10 @@ void CWinBrowserWidget::confirmWindowByTitle(const QString &title) {
     wzConfirmWindowByTitle(title);
 }
 
+QString CWinBrowserWidget::locationUrl() {
+    return mpBrowserControl->dynamicCall("LocationURL()").toString();
+}
+
 void CWinBrowserWidget::setNetworkProxy(const QNetworkProxy &proxy) {
     mpBrowserControl->setNetworkProxy(proxy);
 }

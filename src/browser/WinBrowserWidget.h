@@ -26,6 +26,7 @@ public:
     void resizeBrowser(int width, int height) override;
     void confirmWindowByTitle(const QString &title) override;
     void setNetworkProxy(const QNetworkProxy &proxy) override;
+    QString locationUrl() override;
 
     // The control's "Document" property; null when nothing is loaded.
     CHtmlDocument getDocument() const;

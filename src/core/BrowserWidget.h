@@ -36,6 +36,9 @@ public:
     virtual void confirmWindowByTitle(const QString &title) { Q_UNUSED(title); }
     // The proxy the browser's own requests go through; the base does nothing.
     virtual void setNetworkProxy(const QNetworkProxy &proxy) { Q_UNUSED(proxy); }
+    // The address of the top document, spelt as the events spell it; empty
+    // where the browser cannot tell (the base).
+    virtual QString locationUrl() { return QString(); }
 
 signals:
     void sigDocumentComplete(QString url);

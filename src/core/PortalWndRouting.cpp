@@ -198,7 +198,11 @@ void CPortalWnd::OnDocumentComplete(QString url) {
         mpCurrentPage->setContentController(mpBrowserWidget->createContentController());
         mpCurrentPage->processDocComplete(url);
     }
-    mCurrentUrl = url;
+    // The page shown is the top document: a frame that finishes after it
+    // (one the page adds once it has loaded) does not take its place.
+    const QString top = mpBrowserWidget ? mpBrowserWidget->locationUrl() : QString();
+    if (top.isEmpty() || top == url)
+        mCurrentUrl = url;
     activateWindow();
 }
 

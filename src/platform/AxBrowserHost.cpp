@@ -149,6 +149,11 @@ QVariant CAxBrowserHost::dynamicCall(const char *function, const QVariant &argum
         mView->reload();
         return QVariant(true);
     }
+    if (call == "LocationURL()") {
+        const QWebFrame *top = mPage->mainFrame();
+        const QUrl url = top->url().isEmpty() ? top->requestedUrl() : top->url();
+        return url.isEmpty() ? QVariant(QString()) : QVariant(mPage->urlText(url));
+    }
     return QVariant();
 }
 

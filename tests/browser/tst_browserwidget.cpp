@@ -359,6 +359,14 @@ void TstBrowserWidget::documentCompletePerFrame() {
     QVERIFY(done.filter("frame_a.html").size() == 1);
     QVERIFY(done.filter("frame_b.html").size() == 1);
     QCOMPARE(mRec->urls("before").size(), 1); // frames raise no before-navigate
+    // The top document's address, as the events spell it, also after a frame
+    // the page adds later has completed.
+    QCOMPARE(mBrowser->locationUrl(), top);
+    runScript(mBrowser.get(), "var f = document.createElement('iframe'); f.src = 'frame_a.html';"
+                              "document.body.appendChild(f);");
+    QTRY_COMPARE(mRec->urls("complete").size(), 4);
+    QVERIFY(mRec->urls("complete").last().contains("frame_a.html"));
+    QCOMPARE(mBrowser->locationUrl(), top);
 }
 
 void TstBrowserWidget::navigateError_data() {

@@ -113,6 +113,35 @@ private slots:
         QCOMPARE(readUserData(r.data.path()).value("fname"), QStringLiteral("Anna"));
     }
 
+    // A frame the service's page adds after it has loaded (a blank one, as
+    // pages make for their own use) finishes last; the page shown is still
+    // the service's, so its links still lead on.
+    void frameLoadedAfterTheServicePage() {
+        WZ_REQUIRE_ONLINE();
+        ServiceRun r;
+        FakeRegService &service = r.service;
+        service.setScenario({FakeRegStep::dynamicPage("S-1"),
+                             FakeRegStep::successPage("A-1", "U-1", "Thank you", {})});
+        writeUserData(r.data.path(), {{"fname", "Anna"},
+                                      {"lname", "Berg"},
+                                      {"country", "DE"},
+                                      {"email", "anna.berg@example.de"}});
+        PageDriver &d = r.d;
+        WizardHost &host = r.host;
+        r.run([&] {
+            WZ_DRIVE(d, goOnline(d));
+            d.step("a frame of the page's own");
+            d.evaluate("var f = document.createElement('iframe'); f.src = 'about:blank';"
+                       "document.body.appendChild(f);");
+            QTest::qWait(500);
+            d.step("on through the service");
+            WZ_DRIVE(d, d.click("next"));
+            finishOnSuccessPage(d, host);
+        });
+        WZ_RUN_ENDED_WITH(r, 0);
+        QCOMPARE(urlsOf(service), QStringList({startPageName(), "step2.action"}));
+    }
+
     // The service's answer over https redirects to its next address over
     // plain http, which answers with success: anyone on the way could have
     // written that answer, so it counts as a failed exchange and nothing of
