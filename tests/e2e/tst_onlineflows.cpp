@@ -70,6 +70,17 @@ void goOnlineOnce(PageDriver &d, const FakeRegService &service, int posts,
     d.evaluate("HTMLFormElement.prototype.submit.call(document.forms.eRegForm)");
 }
 
+// A returning customer, and a service that answers with one page of its
+// own and then the success page.
+void oneStepToSuccess(ServiceRun &r) {
+    r.service.setScenario(
+        {FakeRegStep::dynamicPage("S-1"), FakeRegStep::successPage("A-1", "U-1", "Thank you", {})});
+    FlowTest::writeUserData(r.data.path(), {{"fname", "Anna"},
+                                            {"lname", "Berg"},
+                                            {"country", "DE"},
+                                            {"email", "anna.berg@example.de"}});
+}
+
 } // namespace
 
 class TestOnlineFlows : public FlowTest {
@@ -85,12 +96,7 @@ private slots:
         WZ_REQUIRE_ONLINE();
         ServiceRun r;
         FakeRegService &service = r.service;
-        service.setScenario({FakeRegStep::dynamicPage("S-1"),
-                             FakeRegStep::successPage("A-1", "U-1", "Thank you", {})});
-        writeUserData(r.data.path(), {{"fname", "Anna"},
-                                      {"lname", "Berg"},
-                                      {"country", "DE"},
-                                      {"email", "anna.berg@example.de"}});
+        oneStepToSuccess(r);
         PageDriver &d = r.d;
         WizardHost &host = r.host;
         r.run([&] {
@@ -120,12 +126,7 @@ private slots:
         WZ_REQUIRE_ONLINE();
         ServiceRun r;
         FakeRegService &service = r.service;
-        service.setScenario({FakeRegStep::dynamicPage("S-1"),
-                             FakeRegStep::successPage("A-1", "U-1", "Thank you", {})});
-        writeUserData(r.data.path(), {{"fname", "Anna"},
-                                      {"lname", "Berg"},
-                                      {"country", "DE"},
-                                      {"email", "anna.berg@example.de"}});
+        oneStepToSuccess(r);
         PageDriver &d = r.d;
         WizardHost &host = r.host;
         r.run([&] {
