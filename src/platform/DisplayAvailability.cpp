@@ -1,5 +1,10 @@
 #include "platform/DisplayAvailability.h"
 
+#include <QDir>
+#include <QLibraryInfo>
+#include <QString>
+#include <QStringList>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -25,7 +30,25 @@ bool connectX11(const std::string &display) {
     return opened;
 }
 
+// Qt looks for its platform plugins in its own plugin folder and in the
+// folders of QT_PLUGIN_PATH; the Wayland one is a package of its own.
+bool waylandPluginInstalled() {
+    QStringList folders{QLibraryInfo::location(QLibraryInfo::PluginsPath)};
+    folders += QString::fromLocal8Bit(std::getenv("QT_PLUGIN_PATH"))
+                   .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString &folder : folders) {
+        if (!QDir(folder + QStringLiteral("/platforms"))
+                 .entryList({QStringLiteral("libqwayland-*.so")}, QDir::Files)
+                 .isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Without the Wayland plugin Qt falls back to xcb, whatever the socket says.
 bool connectWayland(const std::string &path) {
+    if (!waylandPluginInstalled())
+        return false;
     sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof address.sun_path)
         return false;

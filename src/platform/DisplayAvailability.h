@@ -21,7 +21,8 @@
 bool wzGuiPlatformAvailable();
 
 // The connections the check makes: an X display by its DISPLAY text, a
-// Wayland socket by its path. Null restores the real one.
+// Wayland socket by its path (the real one also needs Qt's Wayland plugin
+// installed). Null restores the real one.
 using WZDisplayConnector = std::function<bool(const std::string &)>;
 void wzSetDisplayConnectors(WZDisplayConnector x11, WZDisplayConnector wayland);
 void wzResetDisplayConnectors();

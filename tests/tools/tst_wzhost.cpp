@@ -114,15 +114,23 @@ private slots:
         // Qt would still take xcb there: a Wayland socket alone does not count.
         QTest::newRow("Wayland socket outside a Wayland session")
             << QStringList{"WAYLAND_DISPLAY={SOCKET}"};
+        // Without Qt's Wayland plugin Qt takes xcb too.
+        QTest::newRow("Wayland session without the Wayland plugin")
+            << QStringList{"XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY={SOCKET}"};
     }
     void noDisplay() {
         QFETCH(QStringList, variables);
+        if (QString(QTest::currentDataTag()).contains("plugin") &&
+            !QDir(QLibraryInfo::location(QLibraryInfo::PluginsPath) + "/platforms")
+                 .entryList({"libqwayland-*.so"})
+                 .isEmpty())
+            QSKIP("Qt's Wayland plugin is installed here");
         QTemporaryDir runtime;
         QLocalServer wayland;
         QVERIFY(wayland.listen(runtime.filePath("wayland-live")));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
-                                 "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
+                                 "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR", "QT_PLUGIN_PATH"})
             environment.remove(QString::fromLatin1(name));
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
         environment.insert("HOME", runtime.path());
