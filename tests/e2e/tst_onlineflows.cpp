@@ -70,17 +70,6 @@ void goOnlineOnce(PageDriver &d, const FakeRegService &service, int posts,
     d.evaluate("HTMLFormElement.prototype.submit.call(document.forms.eRegForm)");
 }
 
-// A returning customer, and a service that answers with one page of its
-// own and then the success page.
-void oneStepToSuccess(ServiceRun &r) {
-    r.service.setScenario(
-        {FakeRegStep::dynamicPage("S-1"), FakeRegStep::successPage("A-1", "U-1", "Thank you", {})});
-    FlowTest::writeUserData(r.data.path(), {{"fname", "Anna"},
-                                            {"lname", "Berg"},
-                                            {"country", "DE"},
-                                            {"email", "anna.berg@example.de"}});
-}
-
 } // namespace
 
 class TestOnlineFlows : public FlowTest {
@@ -89,23 +78,45 @@ public:
     using FlowTest::FlowTest;
 
 private slots:
-    // A page of the service that links to another host's customer page: the
-    // link is refused, so the customer's record never reaches that page and
-    // nothing is asked of the host; the exchange then goes on to its end.
-    void servicePageLinksToAnotherHostsCustomerPage() {
+    // What a page of the service does on the way does not stop the exchange:
+    // a link to another host's customer page is refused, so the customer's
+    // record never reaches that page and nothing is asked of the host; a
+    // frame the page adds after it has loaded (a blank one, as pages make for
+    // their own use) finishes last, and the page shown is still the
+    // service's, so its links still lead on.
+    void servicePageOnTheWay_data() {
+        QTest::addColumn<QString>("script"); // run on the service's page
+        QTest::addColumn<bool>("clickAway"); // then the link it added is clicked
+        QTest::newRow("link to another host's customer page")
+            << "var a = document.createElement('a'); a.id = 'away';"
+               "a.href = 'https://third-party.example/prodreg/WZUserInfo.html';"
+               "a.textContent = 'Check your details'; document.body.appendChild(a);"
+            << true;
+        QTest::newRow("frame added after the page has loaded")
+            << "var f = document.createElement('iframe'); f.src = 'about:blank';"
+               "document.body.appendChild(f);"
+            << false;
+    }
+    void servicePageOnTheWay() {
+        QFETCH(QString, script);
+        QFETCH(bool, clickAway);
         WZ_REQUIRE_ONLINE();
         ServiceRun r;
         FakeRegService &service = r.service;
-        oneStepToSuccess(r);
+        service.setScenario({FakeRegStep::dynamicPage("S-1"),
+                             FakeRegStep::successPage("A-1", "U-1", "Thank you", {})});
+        writeUserData(r.data.path(), {{"fname", "Anna"},
+                                      {"lname", "Berg"},
+                                      {"country", "DE"},
+                                      {"email", "anna.berg@example.de"}});
         PageDriver &d = r.d;
         WizardHost &host = r.host;
         r.run([&] {
             WZ_DRIVE(d, goOnline(d));
-            d.step("link to the other host");
-            d.evaluate("var a = document.createElement('a'); a.id = 'away';"
-                       "a.href = 'https://third-party.example/prodreg/WZUserInfo.html';"
-                       "a.textContent = 'Check your details'; document.body.appendChild(a);");
-            WZ_DRIVE(d, d.click("away"));
+            d.step("the service's page on the way");
+            d.evaluate(script);
+            if (clickAway)
+                WZ_DRIVE(d, d.click("away"));
             QTest::qWait(500);
             WZ_VERIFY(d, d.currentPage() == startPageName());
             WZ_VERIFY(d, !d.pagesSeen().contains("WZUserInfo.html"));
@@ -117,30 +128,6 @@ private slots:
         QCOMPARE(urlsOf(service), QStringList({startPageName(), "step2.action"}));
         QCOMPARE(service.faults(), QStringList());
         QCOMPARE(readUserData(r.data.path()).value("fname"), QStringLiteral("Anna"));
-    }
-
-    // A frame the service's page adds after it has loaded (a blank one, as
-    // pages make for their own use) finishes last; the page shown is still
-    // the service's, so its links still lead on.
-    void frameLoadedAfterTheServicePage() {
-        WZ_REQUIRE_ONLINE();
-        ServiceRun r;
-        FakeRegService &service = r.service;
-        oneStepToSuccess(r);
-        PageDriver &d = r.d;
-        WizardHost &host = r.host;
-        r.run([&] {
-            WZ_DRIVE(d, goOnline(d));
-            d.step("a frame of the page's own");
-            d.evaluate("var f = document.createElement('iframe'); f.src = 'about:blank';"
-                       "document.body.appendChild(f);");
-            QTest::qWait(500);
-            d.step("on through the service");
-            WZ_DRIVE(d, d.click("next"));
-            finishOnSuccessPage(d, host);
-        });
-        WZ_RUN_ENDED_WITH(r, 0);
-        QCOMPARE(urlsOf(service), QStringList({startPageName(), "step2.action"}));
     }
 
     // The service's answer over https redirects to its next address over
