@@ -50,8 +50,9 @@ public:
     // The proxy of the control's requests; nothing without a control.
     void setNetworkProxy(const QNetworkProxy &proxy);
 
-    // "Navigate(const QString&)" and "Refresh()"; an invalid result for
-    // anything else or without a control.
+    // "Navigate(const QString&)", "Refresh()" and "LocationURL()" (the top
+    // document's address); an invalid result for anything else or without a
+    // control.
     QVariant dynamicCall(const char *function, const QVariant &argument = QVariant());
 
     // The "Document" property: the top document, null when nothing is loaded.

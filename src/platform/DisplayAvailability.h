@@ -8,7 +8,8 @@
 // A platform named by QT_QPA_PLATFORM is trusted. Otherwise Qt takes xcb,
 // and in a Wayland session tries Wayland first; so an X display that opens
 // will do, and a Wayland socket that accepts a connection will do when
-// XDG_SESSION_TYPE is "wayland". Reads only the environment and opens no
+// XDG_SESSION_TYPE is "wayland" and Qt's Wayland plugin is installed (without
+// it Qt takes xcb). Reads only the environment and opens no
 // window; each display is only connected to and let go.
 //
 // Test use (restore with wzResetDisplayConnectors() in cleanup):
